@@ -1,0 +1,163 @@
+#include "game.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+#include <random>
+
+namespace {
+
+constexpr qsizetype MaxTextLength = 255;
+
+int DigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<std::int32_t> ParseGuessText(QStringView text) {
+    const qsizetype n = text.size();
+    if (n > MaxTextLength)
+        return std::nullopt;
+    qsizetype i = 0;
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    unsigned base = 10;
+    if (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c == u'$' || c == u'x' || c == u'X') {
+            base = 16;
+            ++i;
+        } else if (c == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+            base = 16;
+            i += 2;
+        } else if (c == u'%') {
+            base = 2;
+            ++i;
+        } else if (c == u'&') {
+            base = 8;
+            ++i;
+        }
+    }
+
+    while (i + 1 < n && text[i] == u'0')
+        ++i;
+    if (i == n)
+        return std::nullopt;
+
+    // In base 10 the sign belongs to the range; other bases give a 32-bit
+    // pattern that the sign negates afterwards.
+    const std::uint64_t limit = base != 10 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
+    std::uint64_t value = 0;
+    for (; i < n; ++i) {
+        const int digit = DigitValue(text[i].unicode());
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
+            return std::nullopt;
+        value = value * base + static_cast<unsigned>(digit);
+        if (value > limit)
+            return std::nullopt;
+    }
+
+    // Unsigned arithmetic wraps, and since C++20 the conversion to a signed
+    // type is two's complement, so "-$80000000" and "-2147483648" need no
+    // signed negation.
+    std::uint32_t bits = static_cast<std::uint32_t>(value);
+    if (negative)
+        bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+std::int32_t DrawSecret(std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    const std::uint64_t x = generator();
+    return static_cast<std::int32_t>(((x * 1000u) >> 32) + 1u);
+}
+
+std::uint32_t TickSeed() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(ms);
+}
+
+void SetCaption(QLabel* label, const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    label->setText(shown);
+}
+
+TGame::TGame(QLabel* MessageLabel, QLineEdit* InputEdit, QPushButton* OkButton,
+             QLabel* AttemptsLabel, QLabel* StatisticsLabel)
+    : MessageLabel(MessageLabel), AttemptsLabel(AttemptsLabel), StatisticsLabel(StatisticsLabel),
+      InputEdit(InputEdit), OkButton(OkButton) {
+    Secret = DrawSecret(TickSeed());
+    Attempts = 0;
+}
+
+void TGame::CheckGuess() {
+    // Whatever goes wrong while a guess is evaluated is answered like an
+    // invalid text; nothing may escape to the event loop.
+    try {
+        Evaluate();
+    } catch (...) {
+        try {
+            SetCaption(MessageLabel, GameText::Nonsense);
+        } catch (...) {
+        }
+    }
+    try {
+        UpdateDisplay();
+    } catch (...) {
+    }
+}
+
+void TGame::Evaluate() {
+    const std::optional<std::int32_t> value = ParseGuessText(InputEdit->text());
+    if (!value) {
+        SetCaption(MessageLabel, GameText::Nonsense);
+        return;
+    }
+    Guess = *value;
+    InputEdit->selectAll();
+    if (Guess == Secret) {
+        SetCaption(MessageLabel, GameText::Right);
+        InputEdit->setReadOnly(true);
+        OkButton->setEnabled(false);
+    }
+    if (Guess < Secret)
+        SetCaption(MessageLabel, GameText::TooSmall);
+    if (Guess > Secret)
+        SetCaption(MessageLabel, GameText::TooBig);
+    // Attempts never exceeds the number of clicks, so it cannot overflow in practice;
+    // stay defined anyway.
+    if (Attempts < INT32_MAX)
+        ++Attempts;
+}
+
+void TGame::NewGame() {
+    Secret = DrawSecret(TickSeed());
+    SetCaption(MessageLabel, GameText::Intro);
+    InputEdit->setText(QString());
+    InputEdit->setReadOnly(false);
+    OkButton->setEnabled(true);
+    Attempts = 0;
+    UpdateDisplay();
+}
+
+void TGame::UpdateDisplay() {
+    SetCaption(AttemptsLabel, QString::number(Attempts));
+    SetCaption(StatisticsLabel, GameText::Statistics);
+}

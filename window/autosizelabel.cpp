@@ -1,0 +1,78 @@
+#include "autosizelabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+TAutoSizeLabel::TAutoSizeLabel(QWidget* parent) : QLabel(parent) {
+    // A new text only posts a layout request to the parent (while it is
+    // visible); that is the moment to follow the text.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void TAutoSizeLabel::SetFillHeight(bool fill) {
+    fillHeight_ = fill;
+    FitToText();
+}
+
+QStringList TAutoSizeLabel::Lines() const {
+    return text().split(u'\n');
+}
+
+int TAutoSizeLabel::LineStep() const {
+    const QFontMetrics fm(font());
+    const int natural = fm.lineSpacing();
+    if (!fillHeight_)
+        return natural;
+    const int lines = static_cast<int>(Lines().size());
+    return std::max(1, std::min(natural, contentsRect().height() / lines));
+}
+
+QSize TAutoSizeLabel::sizeHint() const {
+    const QFontMetrics fm(font());
+    int width = 0;
+    const QStringList lines = Lines();
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    const int lineCount = static_cast<int>(lines.size());
+    // One more row than ascent + descent: the baseline row carries ink too.
+    const int height = fm.ascent() + fm.descent() + 1 + (lineCount - 1) * fm.lineSpacing();
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+QSize TAutoSizeLabel::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void TAutoSizeLabel::FitToText() {
+    const QSize hint = sizeHint();
+    resize(hint.width(), fillHeight_ ? height() : hint.height());
+}
+
+bool TAutoSizeLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        FitToText();
+    return QLabel::eventFilter(watched, event);
+}
+
+void TAutoSizeLabel::paintEvent(QPaintEvent* event) {
+    if (!fillHeight_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const int step = LineStep();
+    const QFontMetrics fm(font());
+    int top = area.top();
+    for (const QString& line : Lines()) {
+        style()->drawItemText(&painter, QRect(area.left(), top, area.width(), step),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, palette(),
+                              isEnabled(), line, foregroundRole());
+        top += step;
+    }
+}

@@ -1,0 +1,94 @@
+#include "form1.h"
+
+#include "game.h"
+#include "keyboard.h"
+#include "screen.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QShowEvent>
+
+namespace {
+
+// Arial at a pixel height; on Linux fontconfig gives Liberation Sans, which
+// has the same metrics. There is no character set to ask for in Qt.
+QFont ArialFont(int pixelHeight) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+// The look of the small controls: black, variable pitch, draft quality.
+void SetBlackDraftFont(QWidget* widget, int pixelHeight) {
+    QFont font = ArialFont(pixelHeight);
+    font.setFixedPitch(false);
+    font.setStyleStrategy(QFont::PreferMatch);
+    widget->setFont(font);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+
+    // Pixel heights cannot be written in a .ui file.
+    setFont(ArialFont(23));
+    Label1->setFont(ArialFont(23));
+    Label2->setFont(ArialFont(23));
+    Edit1->setFont(ArialFont(60));
+    Button1->setFont(ArialFont(23));
+    SetBlackDraftFont(Button2, 19);
+    SetBlackDraftFont(GroupBox1, 16);
+    Label3->setFont(ArialFont(19));
+    LabelVersuche->setFont(ArialFont(16));
+
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    // Fixed size, no maximise button.
+    setFixedSize(size());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    LabelStatistik->SetFillHeight(true);
+    Label3->FitToText();
+    LabelVersuche->FitToText();
+
+    new TDefaultButtonKey(this, Button1);
+    new TDigitsOnlyInput(Edit1);
+    Edit1->setFocus();
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    Game = std::make_unique<TGame>(Label1, Edit1, Button1, LabelVersuche, LabelStatistik);
+}
+
+void TForm1::Button1Click() {
+    Game->CheckGuess();
+}
+
+void TForm1::Button2Click() {
+    Game->NewGame();
+}
+
+void TForm1::Edit1Change() {}
+
+void TForm1::Edit1EditingDone() {}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!centred_ && !event->spontaneous()) {
+        CentreOnScreen(this);
+        centred_ = true;
+    }
+    QWidget::showEvent(event);
+}

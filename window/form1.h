@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui_form1.h"
+
+#include <QWidget>
+#include <memory>
+
+class TGame;
+class TDefaultButtonKey;
+class TDigitsOnlyInput;
+
+// The game's only window. Its controls come from form1.ui; its slots are bound
+// there by name.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The one game of this window, created by FormCreate.
+    std::unique_ptr<TGame> Game;
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void Edit1Change();
+    void Edit1EditingDone();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+
+    bool centred_ = false;
+};

@@ -1,0 +1,83 @@
+#include "keyboard.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+TDefaultButtonKey::TDefaultButtonKey(QWidget* window, QPushButton* button)
+    : QObject(window), button_(button) {
+    window->installEventFilter(this);
+}
+
+bool TDefaultButtonKey::IsEnterKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool TDefaultButtonKey::eventFilter(QObject* watched, QEvent* event) {
+    // Key presses that the focused child ignored arrive here at the window.
+    if (event->type() != QEvent::KeyPress || !IsEnterKey(static_cast<QKeyEvent*>(event)))
+        return QObject::eventFilter(watched, event);
+    if (button_->isEnabled() && button_->isVisible())
+        button_->click();
+    return true;
+}
+
+TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {
+    edit->installEventFilter(this);
+}
+
+bool TDigitsOnlyInput::IsDigitText(const QString& text) {
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether QLineEdit would insert the event's text: printable text, not under a
+// Ctrl shortcut. Control characters (Backspace, Return, Ctrl+V, ...) are commands.
+bool InsertsText(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return text.at(0).category() != QChar::Other_Control;
+}
+
+QString DigitsOf(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+} // namespace
+
+bool TDigitsOnlyInput::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (InsertsText(key) && !IsDigitText(key->text()))
+            return true;
+    } else if (event->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (!IsDigitText(im->commitString())) {
+            // Keep the composition and the digits, drop the rest of the commit.
+            QInputMethodEvent digitsOnly(im->preeditString(), im->attributes());
+            digitsOnly.setCommitString(DigitsOf(im->commitString()), im->replacementStart(),
+                                       im->replacementLength());
+            QCoreApplication::sendEvent(watched, &digitsOnly);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

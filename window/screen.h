@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Moves a top-level widget to the middle of the available area of the screen
+// it is on, frame included where the frame is already known.
+void CentreOnScreen(QWidget* window);
