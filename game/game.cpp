@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <chrono>
+#include <limits>
 #include <random>
 
 namespace {
@@ -81,10 +82,14 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     return static_cast<std::int32_t>(bits);
 }
 
+std::int32_t ScaleToSecret(std::uint32_t x) {
+    const std::uint64_t product = std::uint64_t{x} * 1000u;
+    return static_cast<std::int32_t>((product >> 32) + 1u);
+}
+
 std::int32_t DrawSecret(std::uint32_t seed) {
     std::mt19937 generator(seed);
-    const std::uint64_t x = generator();
-    return static_cast<std::int32_t>(((x * 1000u) >> 32) + 1u);
+    return ScaleToSecret(static_cast<std::uint32_t>(generator()));
 }
 
 std::uint32_t TickSeed() {
@@ -143,7 +148,7 @@ void TGame::Evaluate() {
         SetCaption(MessageLabel, GameText::TooBig);
     // Attempts never exceeds the number of clicks, so it cannot overflow in practice;
     // stay defined anyway.
-    if (Attempts < INT32_MAX)
+    if (Attempts < std::numeric_limits<std::int32_t>::max())
         ++Attempts;
 }
 

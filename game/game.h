@@ -13,7 +13,10 @@ class QPushButton;
 // of that base and nothing else. Invalid text gives no value.
 std::optional<std::int32_t> ParseGuessText(QStringView text);
 
-// The secret drawn from a seed: the first MT19937 output scaled to 1..1000.
+// Scales a 32-bit random number evenly onto 1..1000.
+std::int32_t ScaleToSecret(std::uint32_t x);
+
+// The secret drawn from a seed: the first MT19937 output, scaled.
 std::int32_t DrawSecret(std::uint32_t seed);
 
 // Milliseconds since boot, wrapped to 32 bits.

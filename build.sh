@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Set-up, build and checks of Tombelo on Debian 12. Each command installs what
+# it is missing (apt-get; sudo when not root) before it builds.
+#
+#   bash build.sh play      build and start the game (build/tombelo)
+#   bash build.sh test      build and run every test through ctest
+#
+# TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
+TEST_PACKAGES=(xvfb xauth)
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages that are not installed yet.
+install_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            "${missing[@]}"
+    fi
+}
+
+# configure DIR [cmake options...]
+configure() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" "$@"
+}
+
+command=${1:-}
+case "$command" in
+play)
+    install_packages "${BUILD_PACKAGES[@]}"
+    configure build
+    cmake --build build --target tombelo
+    exec build/tombelo
+    ;;
+test)
+    install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    configure build
+    cmake --build build
+    ctest --test-dir build --output-on-failure
+    ;;
+*)
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

@@ -1,0 +1,271 @@
+// The game on real widgets, without the window: five bare controls showing the
+// window's design texts.
+#include "game.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+const QString Placeholder = QStringLiteral(
+    "Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n abgebrochen: \n"
+    "Versuche:\n min: n\n avg: n\n max: n");
+const QString StatisticsShown = QStringLiteral("not\nimplemented\nyet...");
+
+struct Controls {
+    QWidget panel;
+    QLabel* message = new QLabel(GameText::Intro, &panel);
+    QLineEdit* edit = new QLineEdit(&panel);
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), &panel);
+    QLabel* attempts = new QLabel(QStringLiteral("0"), &panel);
+    QLabel* statistics = new QLabel(Placeholder, &panel);
+    TGame game{message, edit, ok, attempts, statistics};
+
+    Controls() {
+        auto* layout = new QVBoxLayout(&panel);
+        for (QWidget* w : std::initializer_list<QWidget*>{message, edit, ok, attempts, statistics})
+            layout->addWidget(w);
+    }
+
+    void Guess(const QString& text) {
+        edit->setText(text);
+        game.CheckGuess();
+    }
+    bool Solved() const { return edit->isReadOnly() && !ok->isEnabled(); }
+};
+
+} // namespace
+
+class TestGame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createTouchesNoControl();
+    void createStoresControlsInTheirFields();
+    void checkGuess_data();
+    void checkGuess();
+    void invalidTextChangesOnlyTheMessage();
+    void invalidTextInSolvedChangesOnlyTheMessage();
+    void attemptsCountEveryValidGuess();
+    void solvedAtFirstTryShowsOne();
+    void firstOperationReplacesPlaceholder_data();
+    void firstOperationReplacesPlaceholder();
+    void newGame_data();
+    void newGame();
+    void newGameKeepsFocus();
+};
+
+void TestGame::createTouchesNoControl() {
+    Controls c;
+    c.edit->setText(QStringLiteral("12"));
+    TGame other(c.message, c.edit, c.ok, c.attempts, c.statistics);
+    QCOMPARE(c.message->text(), GameText::Intro);
+    QCOMPARE(c.edit->text(), QStringLiteral("12"));
+    QVERIFY(!c.edit->isReadOnly());
+    QVERIFY(c.ok->isEnabled());
+    QCOMPARE(c.attempts->text(), QStringLiteral("0"));
+    QCOMPARE(c.statistics->text(), Placeholder);
+    QVERIFY(other.Secret >= 1 && other.Secret <= 1000);
+    QCOMPARE(other.Attempts, 0);
+    QCOMPARE(other.Guess, 0);
+}
+
+void TestGame::createStoresControlsInTheirFields() {
+    Controls c;
+    QCOMPARE(c.game.MessageLabel, c.message);
+    QCOMPARE(c.game.InputEdit, c.edit);
+    QCOMPARE(c.game.OkButton, c.ok);
+    QCOMPARE(c.game.AttemptsLabel, c.attempts);
+    QCOMPARE(c.game.StatisticsLabel, c.statistics);
+}
+
+void TestGame::checkGuess_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("guess"); // 0 where the text is invalid
+
+    QTest::newRow("right") << "500" << GameText::Right << 500;
+    QTest::newRow("right with leading zero") << "0500" << GameText::Right << 500;
+    QTest::newRow("right pasted with blank") << " 500" << GameText::Right << 500;
+    QTest::newRow("right in hex") << "$1F4" << GameText::Right << 500;
+    QTest::newRow("one below") << "499" << GameText::TooSmall << 499;
+    QTest::newRow("zero") << "0" << GameText::TooSmall << 0;
+    QTest::newRow("negative") << "-7" << GameText::TooSmall << -7;
+    QTest::newRow("int min") << "-2147483648" << GameText::TooSmall << INT_MIN;
+    QTest::newRow("one above") << "501" << GameText::TooBig << 501;
+    QTest::newRow("1001") << "1001" << GameText::TooBig << 1001;
+    QTest::newRow("99999") << "99999" << GameText::TooBig << 99999;
+    QTest::newRow("int max") << "2147483647" << GameText::TooBig << INT_MAX;
+    QTest::newRow("empty") << "" << GameText::Nonsense << 0;
+    QTest::newRow("trailing blank") << "500 " << GameText::Nonsense << 0;
+    QTest::newRow("too large") << "2147483648" << GameText::Nonsense << 0;
+    QTest::newRow("letters") << "abc" << GameText::Nonsense << 0;
+}
+
+void TestGame::checkGuess() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, guess);
+    Controls c;
+    c.game.Secret = 500;
+    c.Guess(text);
+
+    const bool valid = message != GameText::Nonsense;
+    const bool right = message == GameText::Right;
+    QCOMPARE(c.message->text(), message);
+    QCOMPARE(c.game.Guess, guess);
+    QCOMPARE(c.game.Attempts, valid ? 1 : 0);
+    QCOMPARE(c.attempts->text(), valid ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(c.statistics->text(), StatisticsShown);
+    QCOMPARE(c.edit->text(), text);
+    // A valid guess is selected whole, so the next digit replaces it.
+    QCOMPARE(c.edit->selectedText(), valid ? text : QString());
+    if (valid && !text.isEmpty())
+        QCOMPARE(c.edit->selectionStart(), 0);
+    QCOMPARE(c.edit->isReadOnly(), right);
+    QCOMPARE(c.ok->isEnabled(), !right);
+    QCOMPARE(c.game.Secret, 500);
+}
+
+void TestGame::invalidTextChangesOnlyTheMessage() {
+    Controls c;
+    c.game.Secret = 500;
+    c.Guess(QStringLiteral("321"));
+    QCOMPARE(c.message->text(), GameText::TooSmall);
+    c.edit->setText(QStringLiteral("12x"));
+    c.edit->setSelection(1, 1);
+    c.game.CheckGuess();
+    QCOMPARE(c.message->text(), GameText::Nonsense);
+    QCOMPARE(c.game.Guess, 321);
+    QCOMPARE(c.game.Attempts, 1);
+    QCOMPARE(c.attempts->text(), QStringLiteral("1"));
+    QCOMPARE(c.edit->text(), QStringLiteral("12x"));
+    QCOMPARE(c.edit->selectionStart(), 1);
+    QCOMPARE(c.edit->selectedText(), QStringLiteral("2"));
+    QVERIFY(!c.edit->isReadOnly());
+    QVERIFY(c.ok->isEnabled());
+}
+
+void TestGame::invalidTextInSolvedChangesOnlyTheMessage() {
+    Controls c;
+    c.game.Secret = 42;
+    c.Guess(QStringLiteral("42"));
+    QVERIFY(c.Solved());
+    // Read-only keeps the player out, not the program.
+    c.edit->setText(QStringLiteral("Quatsch"));
+    c.game.CheckGuess();
+    QCOMPARE(c.message->text(), GameText::Nonsense);
+    QVERIFY(c.Solved());
+    QCOMPARE(c.game.Guess, 42);
+    QCOMPARE(c.game.Attempts, 1);
+    QCOMPARE(c.attempts->text(), QStringLiteral("1"));
+    QCOMPARE(c.edit->text(), QStringLiteral("Quatsch"));
+}
+
+void TestGame::attemptsCountEveryValidGuess() {
+    Controls c;
+    c.game.Secret = 700;
+    const struct {
+        const char* text;
+        int attempts;
+        QString message;
+    } steps[] = {
+        {"", 0, GameText::Nonsense},       {"500", 1, GameText::TooSmall},
+        {"x", 1, GameText::Nonsense},      {"800", 2, GameText::TooBig},
+        {"800 ", 2, GameText::Nonsense},   {"800", 3, GameText::TooBig},
+        {"700", 4, GameText::Right},
+    };
+    for (const auto& step : steps) {
+        c.Guess(QString::fromLatin1(step.text));
+        QCOMPARE(c.message->text(), step.message);
+        QCOMPARE(c.game.Attempts, step.attempts);
+        QCOMPARE(c.attempts->text(), QString::number(step.attempts));
+    }
+    QVERIFY(c.Solved());
+    QCOMPARE(c.edit->selectedText(), QStringLiteral("700"));
+}
+
+void TestGame::solvedAtFirstTryShowsOne() {
+    Controls c;
+    c.Guess(QString::number(c.game.Secret));
+    QCOMPARE(c.message->text(), GameText::Right);
+    QCOMPARE(c.attempts->text(), QStringLiteral("1"));
+    QVERIFY(c.Solved());
+}
+
+void TestGame::firstOperationReplacesPlaceholder_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("invalid guess") << "invalid";
+    QTest::newRow("wrong guess") << "wrong";
+    QTest::newRow("right guess") << "right";
+    QTest::newRow("new game") << "new";
+}
+
+void TestGame::firstOperationReplacesPlaceholder() {
+    QFETCH(QString, operation);
+    Controls c;
+    c.game.Secret = 10;
+    if (operation == "invalid")
+        c.Guess(QStringLiteral("?"));
+    else if (operation == "wrong")
+        c.Guess(QStringLiteral("11"));
+    else if (operation == "right")
+        c.Guess(QStringLiteral("10"));
+    else
+        c.game.NewGame();
+    // Three lines; the label would draw a CR as a blank, so none is left.
+    QCOMPARE(c.statistics->text(), StatisticsShown);
+    QVERIFY(!c.statistics->text().contains(u'\r'));
+}
+
+void TestGame::newGame_data() {
+    QTest::addColumn<bool>("solvedBefore");
+    QTest::newRow("from playing") << false;
+    QTest::newRow("from solved") << true;
+}
+
+void TestGame::newGame() {
+    QFETCH(bool, solvedBefore);
+    Controls c;
+    c.game.Secret = 600;
+    c.Guess(QStringLiteral("599"));
+    if (solvedBefore)
+        c.Guess(QStringLiteral("600"));
+    QCOMPARE(c.Solved(), solvedBefore);
+    const int lastGuess = c.game.Guess;
+
+    c.game.NewGame();
+    QCOMPARE(c.message->text(), GameText::Intro);
+    QCOMPARE(c.edit->text(), QString());
+    QVERIFY(!c.edit->isReadOnly());
+    QVERIFY(c.ok->isEnabled());
+    QCOMPARE(c.game.Attempts, 0);
+    QCOMPARE(c.attempts->text(), QStringLiteral("0"));
+    QCOMPARE(c.statistics->text(), StatisticsShown);
+    QCOMPARE(c.game.Guess, lastGuess);
+    QVERIFY(c.game.Secret >= 1 && c.game.Secret <= 1000);
+
+    // The new game is played like the first one.
+    c.game.Secret = 3;
+    c.Guess(QStringLiteral("3"));
+    QCOMPARE(c.message->text(), GameText::Right);
+    QCOMPARE(c.attempts->text(), QStringLiteral("1"));
+}
+
+void TestGame::newGameKeepsFocus() {
+    Controls c;
+    c.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.panel));
+    c.panel.activateWindow();
+    c.ok->setFocus();
+    QTRY_VERIFY(c.ok->hasFocus());
+    c.game.NewGame();
+    QVERIFY(c.ok->hasFocus());
+}
+
+QTEST_MAIN(TestGame)
+#include "tst_game.moc"

@@ -1,0 +1,213 @@
+// The pure parts of the game: reading a guess text and drawing a secret.
+#include "game.h"
+
+#include <QTest>
+#include <chrono>
+#include <climits>
+#include <random>
+
+class TestParse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parseGuessText_data();
+    void parseGuessText();
+    void scaleToSecret_data();
+    void scaleToSecret();
+    void drawSecretMatchesPublishedGenerator();
+    void drawSecretStaysInRange();
+    void drawSecretRepeatsForTheSameTick();
+    void tickSeedIsMillisecondsSinceBoot();
+};
+
+namespace {
+const std::optional<std::int32_t> Invalid = std::nullopt;
+}
+
+namespace QTest {
+template <> char* toString(const std::optional<std::int32_t>& value) {
+    return qstrdup(value ? QByteArray::number(*value).constData() : "invalid");
+}
+} // namespace QTest
+
+void TestParse::parseGuessText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<std::int32_t>>("expected");
+
+    auto row = [](const char* name, const QString& text, std::optional<std::int32_t> value) {
+        QTest::newRow(name) << text << value;
+    };
+    // What typing brings: digits or nothing.
+    row("empty", "", Invalid);
+    row("digit", "7", 7);
+    row("three digits", "500", 500);
+    row("leading zero", "0500", 500);
+    // Rule 5: zeros.
+    row("zero", "0", 0);
+    row("zeros", "000", 0);
+    row("minus zero", "-0", 0);
+    row("plus zero", "+0", 0);
+    row("hex zero", "$0", 0);
+    row("hex zeros", "$000", 0);
+    row("many leading zeros", "00000000002147483647", INT_MAX);
+    // Rule 2: blanks before, never after.
+    row("leading blank", " 42", 42);
+    row("leading tab", "\t42", 42);
+    row("mixed leading blanks", " \t \t42", 42);
+    row("trailing blank", "42 ", Invalid);
+    row("trailing tab", "42\t", Invalid);
+    row("inner blank", "4 2", Invalid);
+    row("leading newline", "\n42", Invalid);
+    row("trailing newline", "42\r\n", Invalid);
+    row("only blanks", "   ", Invalid);
+    // Rule 3: sign.
+    row("minus", "-5", -5);
+    row("plus", "+5", 5);
+    row("blank then sign", "  -5", -5);
+    row("lone minus", "-", Invalid);
+    row("lone plus", "+", Invalid);
+    row("sign then blank", "- 5", Invalid);
+    row("two signs", "--5", Invalid);
+    row("sign after prefix", "$-1", Invalid);
+    // Rule 4: prefixes.
+    row("dollar hex", "$1F", 31);
+    row("dollar hex lower", "$1f", 31);
+    row("x hex", "x1F", 31);
+    row("X hex", "X1f", 31);
+    row("0x hex", "0x1F", 31);
+    row("0X hex", "0XaB", 171);
+    row("0x zero", "0x0", 0);
+    row("binary", "%101", 5);
+    row("octal", "&17", 15);
+    row("plus hex", "+$10", 16);
+    row("minus binary", "-%11", -3);
+    row("lone dollar", "$", Invalid);
+    row("lone x", "x", Invalid);
+    row("lone X", "X", Invalid);
+    row("lone 0x", "0x", Invalid);
+    row("lone 0X", "0X", Invalid);
+    row("lone percent", "%", Invalid);
+    row("lone ampersand", "&", Invalid);
+    row("sign and lone prefix", "-$", Invalid);
+    row("zeros before x", "00x5", Invalid);
+    row("two prefixes", "$$1", Invalid);
+    // Rule 6: digits of the base only.
+    row("hex digit past f", "$1G", Invalid);
+    row("binary digit 2", "%102", Invalid);
+    row("octal digit 8", "&8", Invalid);
+    row("hex letter in decimal", "1F", Invalid);
+    row("letters", "abc", Invalid);
+    row("digit then letter", "4a", Invalid);
+    row("decimal point", "4.0", Invalid);
+    row("exponent", "1e3", Invalid);
+    // Rule 7: range of each base.
+    row("int max", "2147483647", INT_MAX);
+    row("plus int max", "+2147483647", INT_MAX);
+    row("int max plus one", "2147483648", Invalid);
+    row("int min", "-2147483648", INT_MIN);
+    row("int min minus one", "-2147483649", Invalid);
+    row("twenty digits", "99999999999999999999", Invalid);
+    row("hex all ones", "$FFFFFFFF", -1);
+    row("hex all ones negated", "-$FFFFFFFF", 1);
+    row("hex sign bit", "$80000000", INT_MIN);
+    row("hex sign bit negated", "-$80000000", INT_MIN);
+    row("hex int max", "$7FFFFFFF", INT_MAX);
+    row("hex int max negated", "-$7FFFFFFF", -INT_MAX);
+    row("hex one past 32 bits", "$100000000", Invalid);
+    row("hex leading zeros past 8 digits", "$000000000FFFFFFFF", -1);
+    row("binary 32 ones", "%" + QString(32, u'1'), -1);
+    row("binary 33 digits", "%1" + QString(32, u'0'), Invalid);
+    row("octal largest", "&37777777777", -1);
+    row("octal one past", "&40000000000", Invalid);
+    // Rule 1: length, leading characters included.
+    row("255 characters", QString(254, u'0') + "7", 7);
+    row("256 characters", QString(255, u'0') + "7", Invalid);
+    row("255 with blanks", QString(254, u' ') + "7", 7);
+    row("256 with blanks", QString(255, u' ') + "7", Invalid);
+    // What a paste can bring.
+    row("arabic-indic digits", QString::fromUtf8("\u0664\u0662"), Invalid);
+    row("fullwidth digits", QString::fromUtf8("\uFF14\uFF12"), Invalid);
+    row("superscript two", QString::fromUtf8("4\u00B2"), Invalid);
+    row("unicode minus", QString::fromUtf8("\u22125"), Invalid);
+    row("no-break space", QString::fromUtf8("\u00A042"), Invalid);
+    row("sharp s", QString::fromUtf8("\u00DF"), Invalid);
+    row("NUL after digits", QString("42") + QChar(u'\0'), Invalid);
+    row("NUL before digits", QChar(u'\0') + QString("42"), Invalid);
+    row("lone NUL", QString(QChar(u'\0')), Invalid);
+    row("very long digits", QString(100000, u'1'), Invalid);
+    row("emoji", QString::fromUtf8("4\U0001F600"), Invalid);
+}
+
+void TestParse::parseGuessText() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<std::int32_t>, expected);
+    QCOMPARE(ParseGuessText(text), expected);
+}
+
+void TestParse::scaleToSecret_data() {
+    QTest::addColumn<quint32>("x");
+    QTest::addColumn<int>("secret");
+    QTest::newRow("smallest x") << 0u << 1;
+    QTest::newRow("largest x") << 0xFFFFFFFFu << 1000;
+    QTest::newRow("last x of 1") << 4294967u << 1;
+    QTest::newRow("first x of 2") << 4294968u << 2;
+    QTest::newRow("half") << 0x80000000u << 501;
+    // The product needs 42 bits; in 32 bits it would wrap.
+    QTest::newRow("product above 32 bits") << 3499211612u << 815;
+}
+
+void TestParse::scaleToSecret() {
+    QFETCH(quint32, x);
+    QFETCH(int, secret);
+    QCOMPARE(ScaleToSecret(x), secret);
+}
+
+void TestParse::drawSecretMatchesPublishedGenerator() {
+    // MT19937's reference output: init_genrand(5489) gives 3499211612 first,
+    // init_genrand(1) gives 1791095845.
+    QCOMPARE(std::mt19937(5489u)(), 3499211612u);
+    QCOMPARE(DrawSecret(5489u), 815);
+    QCOMPARE(DrawSecret(1u), 418);
+}
+
+void TestParse::drawSecretStaysInRange() {
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
+    for (std::uint32_t seed = 0; seed < 20000; ++seed) {
+        const int secret = DrawSecret(seed);
+        lowest = std::min(lowest, secret);
+        highest = std::max(highest, secret);
+    }
+    for (const std::uint32_t seed : {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu}) {
+        const int secret = DrawSecret(seed);
+        lowest = std::min(lowest, secret);
+        highest = std::max(highest, secret);
+    }
+    QVERIFY2(lowest >= 1, qPrintable(QString::number(lowest)));
+    QVERIFY2(highest <= 1000, qPrintable(QString::number(highest)));
+    // 20000 draws cover both ends of the range nearly surely; a scale off by
+    // one or by a factor would miss them.
+    QVERIFY(lowest <= 3);
+    QVERIFY(highest >= 998);
+}
+
+void TestParse::drawSecretRepeatsForTheSameTick() {
+    const std::uint32_t seed = TickSeed();
+    QCOMPARE(DrawSecret(seed), DrawSecret(seed));
+}
+
+void TestParse::tickSeedIsMillisecondsSinceBoot() {
+    using namespace std::chrono;
+    auto now = [] {
+        return static_cast<std::uint32_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+    const std::uint32_t before = now();
+    const std::uint32_t tick = TickSeed();
+    const std::uint32_t after = now();
+    // Unsigned differences stay right across a wrap of the 32-bit counter.
+    QVERIFY(tick - before <= after - before);
+}
+
+QTEST_APPLESS_MAIN(TestParse)
+#include "tst_parse.moc"
