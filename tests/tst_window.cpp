@@ -1,9 +1,709 @@
+// The real window, driven by key and mouse events as a player would.
+#include "autosizelabel.h"
 #include "form1.h"
+#include "game.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+const QString Placeholder = QStringLiteral(
+    "Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n abgebrochen: \n"
+    "Versuche:\n min: n\n avg: n\n max: n");
+
+// A shown, active window with the focus where the player finds it.
+std::unique_ptr<TForm1> ShowForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    // A window manager activates a new window; a bare X server has none.
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("window did not become active");
+    return form;
+}
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
+}
+
+void PressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::Key key = Qt::Key_Return) {
+    QTest::keyClick(Focus(), key, modifiers);
+}
+
+void Type(const QString& digits) {
+    QTest::keyClicks(Focus(), digits);
+}
+
+bool Solved(const TForm1& f) {
+    return f.Edit1->isReadOnly() && !f.Button1->isEnabled();
+}
+
+void CheckNewGameShown(const TForm1& f) {
+    QCOMPARE(f.Label1->text(), GameText::Intro);
+    QCOMPARE(f.Edit1->text(), QString());
+    QVERIFY(!f.Edit1->isReadOnly());
+    QVERIFY(f.Button1->isEnabled());
+    QCOMPARE(f.LabelVersuche->text(), QStringLiteral("0"));
+}
+
+// The outer rectangle in which a single line of text draws its ink.
+QSize TextSize(const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    const QRect ink = fm.boundingRect(text);
+    return {std::max(fm.horizontalAdvance(text), ink.right() + 1),
+            std::max(fm.ascent() + fm.descent() + 1, fm.ascent() + ink.bottom() + 1)};
+}
+
+} // namespace
+
 class TestWindow : public QObject {
     Q_OBJECT
+
 private slots:
-    void placeholder() { TForm1 f; QVERIFY(f.Game != nullptr); }
+    void init();
+
+    void startState();
+    void layout_data();
+    void layout();
+    void fonts();
+    void fixedSizeWithoutMaximise();
+    void centredOnScreen();
+    void accessKeyIsMarked();
+
+    void wholeGameByKeyboard();
+    void wholeGameByMouse();
+    void enterFromEveryControl_data();
+    void enterFromEveryControl();
+    void enterRaisesEditingDoneBeforeTheClick();
+    void enterWithModifierDoesNothing_data();
+    void enterWithModifierDoesNothing();
+    void okAndEnterGiveTheSameResult_data();
+    void okAndEnterGiveTheSameResult();
+    void altNStartsOverFromAnyFocus_data();
+    void altNStartsOverFromAnyFocus();
+
+    void typingRefusesAllButDigits_data();
+    void typingRefusesAllButDigits();
+    void inputMethodCommitsKeepOnlyDigits();
+    void editingKeysStillWork();
+    void pastesBringAnyText_data();
+    void pastesBringAnyText();
+    void contextMenuPaste();
+    void dropBringsText();
+
+    void tabOrder();
+    void closingEndsTheEventLoop_data();
+    void closingEndsTheEventLoop();
+
+    void textsShowWhole_data();
+    void textsShowWhole();
+    void controlsDoNotOverlap_data();
+    void controlsDoNotOverlap();
 };
+
+void TestWindow::init() {
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestWindow::startState() {
+    const auto f = ShowForm();
+    QCOMPARE(f->windowTitle(), QStringLiteral("Tombelo"));
+    QCOMPARE(f->Label1->text(), GameText::Intro);
+    QCOMPARE(f->Label2->text(), QStringLiteral("Rate mal:"));
+    QCOMPARE(f->Edit1->text(), QString());
+    QCOMPARE(f->Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(f->Button2->text(), QStringLiteral("&neues Spiel"));
+    QCOMPARE(f->GroupBox1->title(), QStringLiteral("Statistik"));
+    QCOMPARE(f->LabelStatistik->text(), Placeholder);
+    QCOMPARE(f->Label3->text(), QStringLiteral("Versuche:"));
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("0"));
+    QVERIFY(!f->Edit1->isReadOnly());
+    QVERIFY(f->Button1->isEnabled());
+    QCOMPARE(Focus(), f->Edit1);
+    QVERIFY(f->Game);
+    QVERIFY(f->Game->Secret >= 1 && f->Game->Secret <= 1000);
+    QCOMPARE(f->Game->Attempts, 0);
+}
+
+void TestWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<int>("alignment");
+
+    const int centred = Qt::AlignHCenter;
+    QTest::newRow("Label1") << "Label1" << "TForm1" << QRect(20, 40, 495, 43) << false << centred;
+    QTest::newRow("Label2") << "Label2" << "TForm1" << QRect(8, 136, 148, 44) << false << centred;
+    QTest::newRow("Edit1") << "Edit1" << "TForm1" << QRect(168, 111, 222, 75) << false << 0;
+    QTest::newRow("Button1") << "Button1" << "TForm1" << QRect(168, 224, 198, 81) << false << 0;
+    QTest::newRow("Button2") << "Button2" << "TForm1" << QRect(416, 296, 120, 30) << false << 0;
+    QTest::newRow("GroupBox1") << "GroupBox1" << "TForm1" << QRect(400, 88, 128, 203) << false
+                               << 0;
+    // The group box's client area starts below its title, 2 pixels in from
+    // its left edge; the label spans its height of 180.
+    QTest::newRow("LabelStatistik") << "LabelStatistik" << "GroupBox1" << QRect(2, 21, 104, 180)
+                                    << true << int(Qt::AlignLeft);
+    QTest::newRow("Label3") << "Label3" << "TForm1" << QRect(20, 192, 85, 22) << true
+                            << int(Qt::AlignLeft);
+    QTest::newRow("LabelVersuche") << "LabelVersuche" << "TForm1" << QRect(112, 196, 9, 18)
+                                   << true << int(Qt::AlignLeft);
+}
+
+void TestWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, autoSize);
+    QFETCH(int, alignment);
+    const auto f = ShowForm();
+    auto* w = f->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    if (alignment) {
+        const auto* label = qobject_cast<QLabel*>(w);
+        QVERIFY(label);
+        QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+    }
+    if (!autoSize) {
+        QCOMPARE(w->geometry(), geometry);
+        return;
+    }
+    // A label that sizes itself keeps its corner; its size is its text's,
+    // which with Liberation Sans differs from the design by a pixel at most.
+    const auto* label = qobject_cast<TAutoSizeLabel*>(w);
+    QVERIFY(label);
+    QCOMPARE(w->pos(), geometry.topLeft());
+    QCOMPARE(w->size().width(), label->sizeHint().width());
+    QVERIFY2(qAbs(w->width() - geometry.width()) <= 3,
+             qPrintable(QString::number(w->width())));
+    QCOMPARE(w->height(), name == "LabelStatistik" ? 180 : geometry.height());
+}
+
+void TestWindow::fonts() {
+    const auto f = ShowForm();
+    const struct {
+        QWidget* widget;
+        int pixels;
+        bool black;
+    } table[] = {
+        {f.get(), 23, false},          {f->Label1, 23, false},
+        {f->Label2, 23, false},        {f->Edit1, 60, false},
+        {f->Button1, 23, false},       {f->Button2, 19, true},
+        {f->GroupBox1, 16, true},      {f->LabelStatistik, 16, true},
+        {f->Label3, 19, false},        {f->LabelVersuche, 16, false},
+    };
+    for (const auto& row : table) {
+        const QString name = row.widget->objectName();
+        QCOMPARE(row.widget->font().family(), QStringLiteral("Arial"));
+        QVERIFY2(row.widget->font().pixelSize() == row.pixels, qPrintable(name));
+        // fontconfig's metric twin of Arial, which fonts-liberation brings.
+        QCOMPARE(QFontInfo(row.widget->font()).family(), QStringLiteral("Liberation Sans"));
+        if (row.black) {
+            QVERIFY2(row.widget->palette().color(row.widget->foregroundRole()) == Qt::black,
+                     qPrintable(name));
+            QVERIFY(!row.widget->font().fixedPitch());
+        }
+    }
+}
+
+void TestWindow::fixedSizeWithoutMaximise() {
+    const auto f = ShowForm();
+    QCOMPARE(f->size(), QSize(541, 333));
+    QCOMPARE(f->minimumSize(), QSize(541, 333));
+    QCOMPARE(f->maximumSize(), QSize(541, 333));
+    const Qt::WindowFlags flags = f->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    f->resize(800, 600);
+    QCOMPARE(f->size(), QSize(541, 333));
+}
+
+void TestWindow::centredOnScreen() {
+    const auto f = ShowForm();
+    const QRect area = f->screen()->availableGeometry();
+    const QPoint offset = f->frameGeometry().center() - area.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+void TestWindow::accessKeyIsMarked() {
+    const auto f = ShowForm();
+    QCOMPARE(f->Button2->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
+    QVERIFY(f->Button2->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, f->Button2));
+}
+
+void TestWindow::wholeGameByKeyboard() {
+    const auto f = ShowForm();
+    int low = 1;
+    int high = 1000;
+    int guesses = 0;
+    while (f->Label1->text() != GameText::Right) {
+        QVERIFY2(guesses < 10, "binary search needs at most 10 guesses");
+        QVERIFY(low <= high);
+        const int middle = (low + high) / 2;
+        // After a guess the box's text is selected, so typing replaces it.
+        Type(QString::number(middle));
+        QCOMPARE(f->Edit1->text(), QString::number(middle));
+        PressEnter();
+        ++guesses;
+        QCOMPARE(f->LabelVersuche->text(), QString::number(guesses));
+        if (f->Label1->text() == GameText::TooSmall)
+            low = middle + 1;
+        else if (f->Label1->text() == GameText::TooBig)
+            high = middle - 1;
+        else
+            QCOMPARE(f->Label1->text(), GameText::Right);
+    }
+    QCOMPARE(f->Edit1->text(), QString::number(f->Game->Secret));
+    QCOMPARE(f->Edit1->selectedText(), f->Edit1->text());
+    QVERIFY(Solved(*f));
+
+    // Solved: Enter does nothing, typing is refused.
+    const QString secret = f->Edit1->text();
+    PressEnter();
+    QCOMPARE(f->Label1->text(), GameText::Right);
+    QCOMPARE(f->LabelVersuche->text(), QString::number(guesses));
+    Type(QStringLiteral("7"));
+    QCOMPARE(f->Edit1->text(), secret);
+
+    QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(f->Label1->text(), GameText::Intro);
+    CheckNewGameShown(*f);
+
+    // And the next game is played the same way.
+    f->Game->Secret = 250;
+    f->Edit1->setFocus();
+    Type(QStringLiteral("250"));
+    PressEnter();
+    QCOMPARE(f->Label1->text(), GameText::Right);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
+}
+
+void TestWindow::wholeGameByMouse() {
+    const auto f = ShowForm();
+    f->Game->Secret = 640;
+    const struct {
+        const char* text;
+        QString message;
+        const char* attempts;
+    } steps[] = {
+        {"", GameText::Nonsense, "0"},
+        {"500", GameText::TooSmall, "1"},
+        {"750", GameText::TooBig, "2"},
+        {"640", GameText::Right, "3"},
+    };
+    for (const auto& step : steps) {
+        QTest::mouseClick(f->Edit1, Qt::LeftButton);
+        f->Edit1->selectAll();
+        if (*step.text)
+            Type(QString::fromLatin1(step.text));
+        else
+            QTest::keyClick(f->Edit1, Qt::Key_Delete);
+        QTest::mouseClick(f->Button1, Qt::LeftButton);
+        QCOMPARE(f->Label1->text(), step.message);
+        QCOMPARE(f->LabelVersuche->text(), QString::fromLatin1(step.attempts));
+    }
+    QVERIFY(Solved(*f));
+    QTest::mouseClick(f->Button1, Qt::LeftButton);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("3"));
+    QCOMPARE(f->Label1->text(), GameText::Right);
+
+    QTest::mouseClick(f->Button2, Qt::LeftButton);
+    CheckNewGameShown(*f);
+    // A new game in the middle of a game abandons it.
+    Type(QStringLiteral("1"));
+    QTest::mouseClick(f->Button1, Qt::LeftButton);
+    QTest::mouseClick(f->Button2, Qt::LeftButton);
+    CheckNewGameShown(*f);
+}
+
+void TestWindow::enterFromEveryControl_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Edit1") << "Edit1";
+    QTest::newRow("Button1") << "Button1";
+    QTest::newRow("Button2") << "Button2";
+}
+
+void TestWindow::enterFromEveryControl() {
+    QFETCH(QString, focus);
+    const auto f = ShowForm();
+    f->Game->Secret = 10;
+    Type(QStringLiteral("9"));
+    f->findChild<QWidget*>(focus)->setFocus();
+    QCOMPARE(Focus()->objectName(), focus);
+    QSignalSpy okClicks(f->Button1, &QPushButton::clicked);
+    QSignalSpy newGameClicks(f->Button2, &QPushButton::clicked);
+    PressEnter();
+    QCOMPARE(okClicks.count(), 1);
+    QCOMPARE(newGameClicks.count(), 0);
+    QCOMPARE(f->Label1->text(), GameText::TooSmall);
+    PressEnter(Qt::KeypadModifier, Qt::Key_Enter);
+    QCOMPARE(okClicks.count(), 2);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("2"));
+}
+
+void TestWindow::enterRaisesEditingDoneBeforeTheClick() {
+    const auto f = ShowForm();
+    QStringList order;
+    connect(f->Edit1, &QLineEdit::editingFinished, f.get(), [&] { order << "editing done"; });
+    connect(f->Button1, &QPushButton::clicked, f.get(), [&] { order << "click"; });
+    Type(QStringLiteral("5"));
+    PressEnter();
+    QCOMPARE(order, QStringList({"editing done", "click"}));
+}
+
+void TestWindow::enterWithModifierDoesNothing_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier);
+    QTest::newRow("Alt") << int(Qt::AltModifier);
+}
+
+void TestWindow::enterWithModifierDoesNothing() {
+    QFETCH(int, modifiers);
+    const auto f = ShowForm();
+    QSignalSpy okClicks(f->Button1, &QPushButton::clicked);
+    Type(QStringLiteral("5"));
+    PressEnter(Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(okClicks.count(), 0);
+    QCOMPARE(f->Label1->text(), GameText::Intro);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("0"));
+}
+
+void TestWindow::okAndEnterGiveTheSameResult_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("too small") << "12";
+    QTest::newRow("too big") << "999";
+    QTest::newRow("right") << "321";
+    QTest::newRow("leading zero") << "0321";
+    QTest::newRow("empty") << "";
+    QTest::newRow("out of range") << "99999999999";
+}
+
+void TestWindow::okAndEnterGiveTheSameResult() {
+    QFETCH(QString, typed);
+    const auto byEnter = ShowForm();
+    byEnter->Game->Secret = 321;
+    Type(typed);
+    PressEnter();
+    const auto byClick = ShowForm();
+    byClick->Game->Secret = 321;
+    Type(typed);
+    QTest::mouseClick(byClick->Button1, Qt::LeftButton);
+    for (const TForm1* f : {byEnter.get(), byClick.get()})
+        QCOMPARE(f->Edit1->text(), typed);
+    QCOMPARE(byClick->Label1->text(), byEnter->Label1->text());
+    QCOMPARE(byClick->LabelVersuche->text(), byEnter->LabelVersuche->text());
+    QCOMPARE(byClick->LabelStatistik->text(), byEnter->LabelStatistik->text());
+    QCOMPARE(Solved(*byClick), Solved(*byEnter));
+    QCOMPARE(byClick->Edit1->selectedText(), byEnter->Edit1->selectedText());
+    QCOMPARE(byClick->Game->Guess, byEnter->Game->Guess);
+}
+
+void TestWindow::altNStartsOverFromAnyFocus_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("solved");
+    for (const char* name : {"Edit1", "Button1", "Button2"}) {
+        QTest::addRow("%s, playing", name) << name << false;
+        QTest::addRow("%s, solved", name) << name << true;
+    }
+}
+
+void TestWindow::altNStartsOverFromAnyFocus() {
+    QFETCH(QString, focus);
+    QFETCH(bool, solved);
+    const auto f = ShowForm();
+    f->Game->Secret = 77;
+    Type(solved ? QStringLiteral("77") : QStringLiteral("78"));
+    PressEnter();
+    QCOMPARE(Solved(*f), solved);
+    auto* focused = f->findChild<QWidget*>(focus);
+    if (focused->isEnabled())
+        focused->setFocus();
+    QSignalSpy newGameClicks(f->Button2, &QPushButton::clicked);
+    QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(newGameClicks.count(), 1);
+    CheckNewGameShown(*f);
+}
+
+void TestWindow::typingRefusesAllButDigits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("letters between digits") << "4a2b" << "42";
+    QTest::newRow("sign and prefix") << "-$+x%&1" << "1";
+    QTest::newRow("blank") << " 5 " << "5";
+    QTest::newRow("umlaut and sharp s") << QString::fromUtf8("\u00E4\u00DF3") << "3";
+    QTest::newRow("arabic-indic digit") << QString::fromUtf8("\u0664") << "";
+    QTest::newRow("fullwidth digit") << QString::fromUtf8("\uFF17") << "";
+    QTest::newRow("all digits") << "0123456789" << "0123456789";
+}
+
+void TestWindow::typingRefusesAllButDigits() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    const auto f = ShowForm();
+    for (const QChar c : typed) {
+        // Each character as a key press carrying that text, as a keyboard
+        // layout would deliver it.
+        const int key = c.unicode() < 128 ? QKeySequence(QString(c))[0].key() : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, f->Edit1, Qt::Key(key), QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(f->Edit1->text(), kept);
+    // With Shift, as on layouts where digits or signs need it.
+    QTest::sendKeyEvent(QTest::Click, f->Edit1, Qt::Key_Plus, QStringLiteral("+"),
+                        Qt::ShiftModifier);
+    QCOMPARE(f->Edit1->text(), kept);
+}
+
+void TestWindow::inputMethodCommitsKeepOnlyDigits() {
+    const auto f = ShowForm();
+    QInputMethodEvent mixed;
+    mixed.setCommitString(QStringLiteral("4a2 "));
+    QCoreApplication::sendEvent(f->Edit1, &mixed);
+    QCOMPARE(f->Edit1->text(), QStringLiteral("42"));
+    QInputMethodEvent letters;
+    letters.setCommitString(QString::fromUtf8("\u4E00\uFF11"));
+    QCoreApplication::sendEvent(f->Edit1, &letters);
+    QCOMPARE(f->Edit1->text(), QStringLiteral("42"));
+    QInputMethodEvent digits;
+    digits.setCommitString(QStringLiteral("7"));
+    QCoreApplication::sendEvent(f->Edit1, &digits);
+    QCOMPARE(f->Edit1->text(), QStringLiteral("427"));
+}
+
+void TestWindow::editingKeysStillWork() {
+    const auto f = ShowForm();
+    Type(QStringLiteral("123"));
+    QTest::keyClick(f->Edit1, Qt::Key_Backspace);
+    QCOMPARE(f->Edit1->text(), QStringLiteral("12"));
+    QTest::keyClick(f->Edit1, Qt::Key_Home);
+    QTest::keyClick(f->Edit1, Qt::Key_Delete);
+    QCOMPARE(f->Edit1->text(), QStringLiteral("2"));
+    Type(QStringLiteral("9"));
+    QCOMPARE(f->Edit1->text(), QStringLiteral("92"));
+    QTest::keyClick(f->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f->Edit1->selectedText(), QStringLiteral("92"));
+}
+
+void TestWindow::pastesBringAnyText_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("secret");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QKeySequence>("keys");
+    const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
+    const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
+    QTest::newRow("leading blank") << " 42" << 42 << GameText::Right << ctrlV;
+    QTest::newRow("hex") << "$1F" << 31 << GameText::Right << ctrlV;
+    QTest::newRow("trailing blank") << "42 " << 42 << GameText::Nonsense << ctrlV;
+    QTest::newRow("negative") << "-3" << 42 << GameText::TooSmall << shiftInsert;
+    QTest::newRow("letters") << "zwei" << 2 << GameText::Nonsense << shiftInsert;
+}
+
+void TestWindow::pastesBringAnyText() {
+    QFETCH(QString, pasted);
+    QFETCH(int, secret);
+    QFETCH(QString, message);
+    QFETCH(QKeySequence, keys);
+    const auto f = ShowForm();
+    f->Game->Secret = secret;
+    QGuiApplication::clipboard()->setText(pasted);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), pasted);
+    QTest::keySequence(f->Edit1, keys);
+    QCOMPARE(f->Edit1->text(), pasted);
+    PressEnter();
+    QCOMPARE(f->Label1->text(), message);
+}
+
+void TestWindow::contextMenuPaste() {
+    const auto f = ShowForm();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x2A"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("x2A"));
+    const std::unique_ptr<QMenu> menu(f->Edit1->createStandardContextMenu());
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QStringLiteral("&Paste")))
+            paste = action;
+    }
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    QCOMPARE(f->Edit1->text(), QStringLiteral("x2A"));
+    f->Game->Secret = 42;
+    QTest::mouseClick(f->Button1, Qt::LeftButton);
+    QCOMPARE(f->Label1->text(), GameText::Right);
+}
+
+void TestWindow::dropBringsText() {
+    const auto f = ShowForm();
+    QMimeData data;
+    data.setText(QStringLiteral(" 7"));
+    const QPoint at = f->Edit1->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->Edit1, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->Edit1, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->Edit1, &drop);
+    QCOMPARE(f->Edit1->text(), QStringLiteral(" 7"));
+}
+
+void TestWindow::tabOrder() {
+    const auto f = ShowForm();
+    const QList<QWidget*> order{f->Edit1, f->Button1, f->Button2, f->Edit1};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QCOMPARE(Focus(), order[i]);
+    }
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Focus(), order[i]);
+    }
+    QCOMPARE(f->GroupBox1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindow::closingEndsTheEventLoop_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("playing") << "3";
+    QTest::newRow("solved") << "8";
+}
+
+void TestWindow::closingEndsTheEventLoop() {
+    QFETCH(QString, typed);
+    const auto f = ShowForm();
+    f->Game->Secret = 8;
+    Type(typed);
+    PressEnter();
+    QCOMPARE(Solved(*f), typed == "8");
+    // Closing the last window ends the loop with status 0, asking nothing.
+    QTimer::singleShot(0, f.get(), [&] { QVERIFY(f->close()); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!f->isVisible());
+}
+
+void TestWindow::textsShowWhole_data() {
+    QTest::addColumn<QString>("state");
+    QTest::newRow("start") << "start";
+    QTest::newRow("solved") << "solved";
+    QTest::newRow("too big, ten-digit counter") << "big";
+}
+
+void TestWindow::textsShowWhole() {
+    QFETCH(QString, state);
+    const auto f = ShowForm();
+    if (state != "start") {
+        f->Game->Secret = 1;
+        Type(state == "solved" ? QStringLiteral("1") : QStringLiteral("2147483647"));
+        PressEnter();
+    }
+    if (state == "big") {
+        f->Game->Attempts = 2147483646;
+        PressEnter();
+        QCOMPARE(f->LabelVersuche->text(), QStringLiteral("2147483647"));
+        QCOMPARE(f->Label1->text(), GameText::TooBig);
+    }
+    QTRY_COMPARE(f->LabelVersuche->width(), f->LabelVersuche->sizeHint().width());
+
+    // Labels on one line: the text's ink fits the label.
+    for (const QLabel* label :
+         std::initializer_list<const QLabel*>{f->Label1, f->Label2, f->Label3, f->LabelVersuche}) {
+        const QSize text = TextSize(label->font(), label->text());
+        const QSize room = label->contentsRect().size();
+        QVERIFY2(text.width() <= room.width() && text.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1: text %2x%3 in %4x%5")
+                                .arg(label->objectName())
+                                .arg(text.width())
+                                .arg(text.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+
+    // The statistics lines, at the spacing the label paints them with.
+    const TAutoSizeLabel* stats = f->LabelStatistik;
+    const QStringList lines = stats->text().split(u'\n');
+    const QRect room = stats->contentsRect();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QSize text = TextSize(stats->font(), lines[i]);
+        const int bottom = static_cast<int>(i) * stats->LineStep() + text.height();
+        QVERIFY2(text.width() <= room.width() && bottom <= room.height(),
+                 qPrintable(QStringLiteral("line %1 \"%2\": %3 wide, ends at %4 in %5x%6")
+                                .arg(i)
+                                .arg(lines[i])
+                                .arg(text.width())
+                                .arg(bottom)
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+    // Lines must not run into each other either.
+    QVERIFY(stats->LineStep() >= QFontMetrics(stats->font()).height());
+
+    // The statistics label sits inside the group box, below its title.
+    QStyleOptionGroupBox option;
+    option.initFrom(f->GroupBox1);
+    option.text = f->GroupBox1->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = f->GroupBox1->style()->subControlRect(
+        QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, f->GroupBox1);
+    QVERIFY2(title.bottom() < stats->y(), qPrintable(QString::number(title.bottom())));
+    QVERIFY(TextSize(f->GroupBox1->font(), f->GroupBox1->title()).width() <= title.width());
+    QVERIFY(f->GroupBox1->rect().contains(stats->geometry()));
+
+    // Buttons and the input box need their style's margins around the text.
+    for (const QWidget* w : std::initializer_list<const QWidget*>{f->Button1, f->Button2}) {
+        const QSize need = w->sizeHint();
+        QVERIFY2(need.width() <= w->width() && need.height() <= w->height(),
+                 qPrintable(w->objectName()));
+    }
+    const QFontMetrics editMetrics(f->Edit1->font());
+    QVERIFY(editMetrics.height() + 4 <= f->Edit1->height());
+    // Every guess worth making (up to 1000) shows whole; longer texts scroll.
+    QVERIFY(editMetrics.horizontalAdvance(QStringLiteral("1000")) + 8 <= f->Edit1->width());
+}
+
+void TestWindow::controlsDoNotOverlap_data() {
+    textsShowWhole_data();
+}
+
+void TestWindow::controlsDoNotOverlap() {
+    QFETCH(QString, state);
+    const auto f = ShowForm();
+    if (state != "start") {
+        f->Game->Secret = 1;
+        f->Game->Attempts = state == "big" ? 2147483646 : 0;
+        Type(QStringLiteral("1"));
+        PressEnter();
+    }
+    QTRY_COMPARE(f->LabelVersuche->width(), f->LabelVersuche->sizeHint().width());
+    const QList<QWidget*> controls = f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 8);
+    for (const QWidget* a : controls) {
+        QVERIFY2(f->rect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (const QWidget* b : controls) {
+            if (a != b)
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " overlaps " + b->objectName()));
+        }
+    }
+}
+
 QTEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -35,8 +35,9 @@ QSize TAutoSizeLabel::sizeHint() const {
     const QFontMetrics fm(font());
     int width = 0;
     const QStringList lines = Lines();
+    // Some glyphs draw a pixel past their advance.
     for (const QString& line : lines)
-        width = std::max(width, fm.horizontalAdvance(line));
+        width = std::max({width, fm.horizontalAdvance(line), fm.boundingRect(line).right() + 1});
     const int lineCount = static_cast<int>(lines.size());
     // One more row than ascent + descent: the baseline row carries ink too.
     const int height = fm.ascent() + fm.descent() + 1 + (lineCount - 1) * fm.lineSpacing();
