@@ -4,6 +4,7 @@
 #
 #   bash build.sh play      build and start the game (build/tombelo)
 #   bash build.sh test      build and run every test through ctest
+#   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -52,8 +53,14 @@ test)
     cmake --build build
     ctest --test-dir build --output-on-failure
     ;;
+sanitize)
+    install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    configure build-asan -DCMAKE_BUILD_TYPE=Debug -DTOMBELO_SANITIZE=ON
+    cmake --build build-asan
+    ctest --test-dir build-asan --output-on-failure
+    ;;
 *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
