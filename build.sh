@@ -5,6 +5,7 @@
 #   bash build.sh play      build and start the game (build/tombelo)
 #   bash build.sh test      build and run every test through ctest
 #   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
+#   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -12,6 +13,7 @@ cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xauth)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -59,8 +61,31 @@ sanitize)
     cmake --build build-asan
     ctest --test-dir build-asan --output-on-failure
     ;;
+fuzz)
+    seconds=${2:-50}
+    install_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTOMBELO_FUZZ=ON -DTOMBELO_SANITIZE=ON \
+        -DBUILD_TESTING=OFF
+    cmake --build build-fuzz
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    for target in parse window; do
+        # New inputs go to a scratch corpus; the seeds in fuzz/corpus stay as they are.
+        mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings
+        echo "fuzzing $target for ${seconds}s"
+        log="build-fuzz/$target.log"
+        if ! "build-fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix=build-fuzz/findings/ "build-fuzz/corpus/$target" \
+            "fuzz/corpus/$target" >"$log" 2>&1; then
+            tail -n 60 "$log"
+            echo "fuzzing $target found a fault; the input is in build-fuzz/findings/" >&2
+            exit 1
+        fi
+        grep -E '^(Done|stat::)' "$log"
+    done
+    ;;
 *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

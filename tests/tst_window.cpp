@@ -65,6 +65,23 @@ QSize TextSize(const QFont& font, const QString& text) {
             std::max(fm.ascent() + fm.descent() + 1, fm.ascent() + ink.bottom() + 1)};
 }
 
+// Records the regions that widgets are asked to paint.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(const QList<QWidget*>& widgets) {
+        for (QWidget* w : widgets)
+            w->installEventFilter(this);
+    }
+    QHash<QObject*, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted[watched] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestWindow : public QObject {
@@ -103,6 +120,7 @@ private slots:
     void dropBringsText();
 
     void tabOrder();
+    void guessRepaintsOnlyWhatChanged();
     void closingEndsTheEventLoop_data();
     void closingEndsTheEventLoop();
 
@@ -575,6 +593,25 @@ void TestWindow::tabOrder() {
         QCOMPARE(Focus(), order[i]);
     }
     QCOMPARE(f->GroupBox1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindow::guessRepaintsOnlyWhatChanged() {
+    const auto f = ShowForm();
+    f->Game->Secret = 500;
+    Type(QStringLiteral("7"));
+    PressEnter(); // the statistics text changes once, at the first guess
+    QTest::qWait(50);
+    PaintSpy spy({f.get(), f->Label1, f->LabelVersuche, f->Button2, f->GroupBox1});
+    Type(QStringLiteral("900"));
+    PressEnter();
+    QCOMPARE(f->Label1->text(), GameText::TooBig);
+    QTRY_VERIFY(spy.painted.contains(f->Label1));
+    QVERIFY(spy.painted.contains(f->LabelVersuche));
+    QVERIFY(!spy.painted.contains(f->Button2));
+    QVERIFY(!spy.painted.contains(f->GroupBox1));
+    const QRegion window = spy.painted.value(f.get());
+    QVERIFY(!window.contains(f->Button2->geometry()));
+    QVERIFY(!window.contains(f->GroupBox1->geometry()));
 }
 
 void TestWindow::closingEndsTheEventLoop_data() {
