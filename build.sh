@@ -6,6 +6,7 @@
 #   bash build.sh test      build and run every test through ctest
 #   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
+#   bash build.sh bench     the benchmarks and their ratios (build-bench/)
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -14,6 +15,7 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xauth)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
+BENCH_PACKAGES=(libbenchmark-dev)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -84,8 +86,14 @@ fuzz)
         grep -E '^(Done|stat::)' "$log"
     done
     ;;
+bench)
+    install_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    configure build-bench -DCMAKE_BUILD_TYPE=Release -DTOMBELO_BENCH=ON -DBUILD_TESTING=OFF
+    cmake --build build-bench
+    build-bench/bench/tombelo_bench "${@:2}"
+    ;;
 *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -25,6 +25,22 @@ int DigitValue(char16_t c) {
 
 std::optional<std::int32_t> ParseGuessText(QStringView text) {
     const qsizetype n = text.size();
+    // What typing brings: up to ten decimal digits. No blank or sign can follow
+    // a digit, a prefix only "0" followed by x, and ten digits fit in 64 bits.
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (n > 0 && n <= 10 && isDigit(text[0]) && (n == 1 || text[0] != u'0' || isDigit(text[1]))) {
+        const char16_t* p = text.utf16();
+        std::uint64_t value = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned digit = unsigned{p[i]} - unsigned{u'0'};
+            if (digit > 9)
+                return std::nullopt;
+            value = value * 10 + digit;
+        }
+        if (value > 0x7FFFFFFFu)
+            return std::nullopt;
+        return static_cast<std::int32_t>(value);
+    }
     if (n > MaxTextLength)
         return std::nullopt;
     qsizetype i = 0;
@@ -60,18 +76,33 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     if (i == n)
         return std::nullopt;
 
+    // Past this many digits (leading zeros are gone) no base fits in 32 bits,
+    // and below it the value cannot overflow 64 bits.
+    const qsizetype digits = n - i;
+    const qsizetype maxDigits = base == 10 ? 10 : base == 16 ? 8 : base == 8 ? 11 : 32;
+    if (digits > maxDigits)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    if (base == 10) {
+        for (; i < n; ++i) {
+            const unsigned digit = text[i].unicode() - unsigned{u'0'};
+            if (digit > 9)
+                return std::nullopt;
+            value = value * 10 + digit;
+        }
+    } else {
+        for (; i < n; ++i) {
+            const int digit = DigitValue(text[i].unicode());
+            if (digit < 0 || static_cast<unsigned>(digit) >= base)
+                return std::nullopt;
+            value = value * base + static_cast<unsigned>(digit);
+        }
+    }
     // In base 10 the sign belongs to the range; other bases give a 32-bit
     // pattern that the sign negates afterwards.
     const std::uint64_t limit = base != 10 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
-    std::uint64_t value = 0;
-    for (; i < n; ++i) {
-        const int digit = DigitValue(text[i].unicode());
-        if (digit < 0 || static_cast<unsigned>(digit) >= base)
-            return std::nullopt;
-        value = value * base + static_cast<unsigned>(digit);
-        if (value > limit)
-            return std::nullopt;
-    }
+    if (value > limit)
+        return std::nullopt;
 
     // Unsigned arithmetic wraps, and since C++20 the conversion to a signed
     // type is two's complement, so "-$80000000" and "-2147483648" need no
@@ -136,7 +167,9 @@ void TGame::Evaluate() {
         return;
     }
     Guess = *value;
-    InputEdit->selectAll();
+    // Selecting what is already selected would only repaint the box.
+    if (InputEdit->selectionStart() != 0 || InputEdit->selectionLength() != InputEdit->text().size())
+        InputEdit->selectAll();
     if (Guess == Secret) {
         SetCaption(MessageLabel, GameText::Right);
         InputEdit->setReadOnly(true);

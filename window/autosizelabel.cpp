@@ -32,17 +32,23 @@ int TAutoSizeLabel::LineStep() const {
 }
 
 QSize TAutoSizeLabel::sizeHint() const {
+    const QMargins m = contentsMargins();
+    const QSize margins(m.left() + m.right(), m.top() + m.bottom());
+    if (hint_.isValid() && hintText_ == text() && hintFont_ == font())
+        return hint_ + margins;
     const QFontMetrics fm(font());
     int width = 0;
     const QStringList lines = Lines();
-    // Some glyphs draw a pixel past their advance.
+    // Hinted glyphs can draw a pixel past the advance.
     for (const QString& line : lines)
         width = std::max({width, fm.horizontalAdvance(line), fm.boundingRect(line).right() + 1});
     const int lineCount = static_cast<int>(lines.size());
     // One more row than ascent + descent: the baseline row carries ink too.
     const int height = fm.ascent() + fm.descent() + 1 + (lineCount - 1) * fm.lineSpacing();
-    const QMargins m = contentsMargins();
-    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+    hintText_ = text();
+    hintFont_ = font();
+    hint_ = QSize(width, height);
+    return hint_ + margins;
 }
 
 QSize TAutoSizeLabel::minimumSizeHint() const {
@@ -61,7 +67,7 @@ bool TAutoSizeLabel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAutoSizeLabel::paintEvent(QPaintEvent* event) {
-    if (!fillHeight_) {
+    if (!fillHeight_ || LineStep() == QFontMetrics(font()).lineSpacing()) {
         QLabel::paintEvent(event);
         return;
     }

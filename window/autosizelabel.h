@@ -27,4 +27,8 @@ protected:
 private:
     QStringList Lines() const;
     bool fillHeight_ = false;
+    // Text measuring is the costly part; the hint is asked for often.
+    mutable QString hintText_;
+    mutable QFont hintFont_;
+    mutable QSize hint_;
 };

@@ -34,14 +34,11 @@ void SetBlackDraftFont(QWidget* widget, int pixelHeight) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    setupUi(this);
-
-    // Pixel heights cannot be written in a .ui file.
+    // Pixel heights cannot be written in a .ui file. The window's font is set
+    // first so that the controls inherit it as they are created.
     setFont(ArialFont(23));
-    Label1->setFont(ArialFont(23));
-    Label2->setFont(ArialFont(23));
+    setupUi(this);
     Edit1->setFont(ArialFont(60));
-    Button1->setFont(ArialFont(23));
     SetBlackDraftFont(Button2, 19);
     SetBlackDraftFont(GroupBox1, 16);
     Label3->setFont(ArialFont(19));

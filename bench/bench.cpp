@@ -1,0 +1,324 @@
+// Side-by-side benchmarks; each pair ends in a ratio printed after the run.
+//   parse:   ParseGuessText against std::from_chars on the same decimal texts
+//   guess:   a whole guess on the real window against setting the same three
+//            label texts, each with its repaint processed
+//   startup: TForm1 up to its first painted frame against a bare QWidget with
+//            the same controls built by hand; also the heap each one takes
+#include "form1.h"
+#include "game.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- parse ----------------------------------------------------------------
+
+struct DecimalTexts {
+    std::vector<QString> qt;
+    std::vector<std::string> plain;
+    DecimalTexts() {
+        std::mt19937 generator(42);
+        std::uniform_int_distribution<int> digits(1, 10);
+        std::uniform_int_distribution<int> digit(0, 9);
+        while (qt.size() < 1000) {
+            std::string text;
+            const int length = digits(generator);
+            for (int i = 0; i < length; ++i)
+                text += static_cast<char>('0' + digit(generator));
+            if (text.size() == 10 && text > "2147483647")
+                continue; // keep every text valid for both
+            plain.push_back(text);
+            qt.push_back(QString::fromStdString(text));
+        }
+    }
+};
+
+const DecimalTexts& Texts() {
+    static const DecimalTexts texts;
+    return texts;
+}
+
+void BM_ParseGuessText(benchmark::State& state) {
+    const auto& texts = Texts().qt;
+    for (auto _ : state) {
+        for (const QString& text : texts)
+            benchmark::DoNotOptimize(ParseGuessText(text));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+
+void BM_FromChars(benchmark::State& state) {
+    const auto& texts = Texts().plain;
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            std::int32_t value = 0;
+            benchmark::DoNotOptimize(std::from_chars(text.data(), text.data() + text.size(), value));
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+
+// ---- guess ----------------------------------------------------------------
+
+void ProcessRepaint() {
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<TForm1> ShownForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    ProcessRepaint();
+    return form;
+}
+
+void BM_Guess(benchmark::State& state) {
+    const auto form = ShownForm();
+    form->Edit1->setText(QStringLiteral("600"));
+    // Alternate the answer so that every guess changes what is shown.
+    int secrets[] = {700, 500};
+    int turn = 0;
+    for (auto _ : state) {
+        form->Game->Secret = secrets[turn ^= 1];
+        form->Game->CheckGuess();
+        ProcessRepaint();
+    }
+}
+
+void BM_ThreeLabels(benchmark::State& state) {
+    const auto form = ShownForm();
+    const QString messages[] = {GameText::TooSmall, GameText::TooBig};
+    int turn = 0;
+    int attempts = 0;
+    for (auto _ : state) {
+        SetCaption(form->Label1, messages[turn ^= 1]);
+        SetCaption(form->LabelVersuche, QString::number(++attempts));
+        SetCaption(form->LabelStatistik, GameText::Statistics);
+        ProcessRepaint();
+    }
+}
+
+// ---- start-up -------------------------------------------------------------
+
+// Shows a window and returns once its first frame has been painted.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    void ShowAndWait() {
+        window_->show();
+        while (!painted_)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool painted_ = false;
+};
+
+QFont Arial(int pixels) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The same controls as TForm1 with the same looks and focus, built by hand:
+// no .ui, no game, no keyboard rules, no self-sizing labels.
+std::unique_ptr<QWidget> BareWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Tombelo"));
+    window->setFont(Arial(23));
+    window->setFixedSize(541, 333);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    window->setBackgroundRole(QPalette::Button);
+    window->setAutoFillBackground(true);
+    auto blackDraft = [](QWidget* w, int pixels) {
+        QFont font = Arial(pixels);
+        font.setFixedPitch(false);
+        font.setStyleStrategy(QFont::PreferMatch);
+        w->setFont(font);
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        palette.setColor(QPalette::Text, Qt::black);
+        w->setPalette(palette);
+    };
+    auto* button2 = new QPushButton(QStringLiteral("&neues Spiel"), window.get());
+    button2->setGeometry(416, 296, 120, 30);
+    blackDraft(button2, 19);
+    auto* group = new QGroupBox(QStringLiteral("Statistik"), window.get());
+    group->setGeometry(400, 88, 128, 203);
+    blackDraft(group, 16);
+    auto* label1 =
+        new QLabel(QStringLiteral("Eine Zahl zwischen 1 und 1000 wurde generiert."), window.get());
+    label1->setGeometry(20, 40, 495, 43);
+    label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* label2 = new QLabel(QStringLiteral("Rate mal:"), window.get());
+    label2->setGeometry(8, 136, 148, 44);
+    label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* edit = new QLineEdit(window.get());
+    edit->setGeometry(168, 111, 222, 75);
+    edit->setFont(Arial(60));
+    label2->setBuddy(edit);
+    auto* button1 = new QPushButton(QStringLiteral("OK"), window.get());
+    button1->setGeometry(168, 224, 198, 81);
+    auto* label3 = new QLabel(QStringLiteral("Versuche:"), window.get());
+    label3->setGeometry(20, 192, 84, 22);
+    label3->setFont(Arial(19));
+    label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* statistics = new QLabel(
+        QStringLiteral("Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n"
+                       " abgebrochen: \nVersuche:\n min: n\n avg: n\n max: n"),
+        group);
+    statistics->setGeometry(2, 21, 107, 180);
+    statistics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* counter = new QLabel(QStringLiteral("0"), window.get());
+    counter->setGeometry(112, 196, 9, 18);
+    counter->setFont(Arial(16));
+    counter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QWidget::setTabOrder(edit, button1);
+    QWidget::setTabOrder(button1, button2);
+    edit->setFocus();
+    return window;
+}
+
+std::unique_ptr<QWidget> FormWindow() {
+    return std::make_unique<TForm1>();
+}
+
+void StartUp(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& make) {
+    for (auto _ : state) {
+        auto window = make();
+        FirstFrame(window.get()).ShowAndWait();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    // Heap in use while one shown window lives, beyond what the process had.
+    QCoreApplication::processEvents();
+    const std::size_t before = mallinfo2().uordblks;
+    auto window = make();
+    FirstFrame(window.get()).ShowAndWait();
+    const std::size_t after = mallinfo2().uordblks;
+    state.counters["heap_bytes"] = static_cast<double>(after - before);
+}
+
+void BM_StartForm(benchmark::State& state) {
+    StartUp(state, FormWindow);
+}
+
+void BM_StartBare(benchmark::State& state) {
+    StartUp(state, BareWindow);
+}
+
+// The pairs run in interleaved rounds so that a slow spell of the machine
+// hits both sides of a ratio alike; the fastest round of each counts.
+constexpr int Rounds = 5;
+void RegisterRounds() {
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+    } benchmarks[] = {
+        {"BM_ParseGuessText", BM_ParseGuessText}, {"BM_FromChars", BM_FromChars},
+        {"BM_Guess", BM_Guess},                   {"BM_ThreeLabels", BM_ThreeLabels},
+        {"BM_StartForm", BM_StartForm},           {"BM_StartBare", BM_StartBare},
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        for (const auto& b : benchmarks)
+            benchmark::RegisterBenchmark(b.name, b.run);
+    }
+}
+
+// Keeps the fastest round of each benchmark, and its counters.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    struct Best {
+        double time = 0;
+        double heap = 0;
+    };
+    std::map<std::string, Best> best;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            auto& entry = best[name];
+            if (entry.time == 0 || time < entry.time)
+                entry.time = time;
+            if (const auto heap = run.counters.find("heap_bytes"); heap != run.counters.end())
+                entry.heap = heap->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A blinking cursor would repaint the input box at random moments.
+    QApplication::setCursorFlashTime(0);
+    RegisterRounds();
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    struct Pair {
+        const char* what;
+        const char* measured;
+        const char* baseline;
+        double target;
+        bool heap;
+    };
+    const Pair pairs[] = {
+        {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 1.5,
+         false},
+        {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, false},
+        {"start-up time: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, false},
+        {"start-up heap: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, true},
+    };
+    std::printf("\n%-45s %8s %8s  %s\n", "ratio", "measured", "target", "");
+    bool allMet = true;
+    for (const Pair& pair : pairs) {
+        const auto measured = collector.best.find(pair.measured);
+        const auto baseline = collector.best.find(pair.baseline);
+        if (measured == collector.best.end() || baseline == collector.best.end())
+            continue; // filtered out
+        const double a = pair.heap ? measured->second.heap : measured->second.time;
+        const double b = pair.heap ? baseline->second.heap : baseline->second.time;
+        const double ratio = a / b;
+        const bool met = ratio <= pair.target;
+        allMet = allMet && met;
+        std::printf("%-45s %8.2f %8.2f  %s\n", pair.what, ratio, pair.target,
+                    met ? "met" : "NOT met");
+    }
+    benchmark::Shutdown();
+    return allMet ? 0 : 1;
+}
