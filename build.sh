@@ -7,6 +7,8 @@
 #   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
 #   bash build.sh bench     the benchmarks and their ratios (build-bench/)
+#   bash build.sh package   the Debian package (build-pkg/tombelo_*.deb)
+#   bash build.sh package-check   build, install, check and remove the package
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -16,6 +18,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fon
 TEST_PACKAGES=(xvfb xauth)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -92,8 +95,50 @@ bench)
     cmake --build build-bench
     build-bench/bench/tombelo_bench "${@:2}"
     ;;
+package)
+    install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    configure build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake --build build-pkg
+    rm -rf build-pkg/stage
+    DESTDIR="$PWD/build-pkg/stage" cmake --install build-pkg --prefix /usr
+    desktop-file-validate build-pkg/stage/usr/share/applications/*.desktop
+    appstreamcli validate --no-net build-pkg/stage/usr/share/metainfo/*.metainfo.xml
+    (cd build-pkg && rm -f ./*.deb && cpack)
+    ;;
+package-check)
+    bash "$0" package
+    deb=$(ls build-pkg/tombelo_*.deb)
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb"
+    installed=$(command -v tombelo)
+    test "$installed" = /usr/bin/tombelo
+    if ldd "$installed" | grep 'not found'; then
+        echo "the installed game misses libraries" >&2
+        exit 1
+    fi
+    desktop-file-validate /usr/share/applications/de.tombelo.tombelo.desktop
+    # The installed game starts and keeps running until it is stopped.
+    status=0
+    QT_QPA_PLATFORM=offscreen timeout 3 tombelo || status=$?
+    if [ "$status" != 124 ]; then
+        echo "the installed game ended on its own with status $status" >&2
+        exit 1
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tombelo
+    if dpkg-query -W -f='${Status}' tombelo 2>/dev/null | grep -q "ok installed"; then
+        echo "the package is still installed" >&2
+        exit 1
+    fi
+    for file in /usr/bin/tombelo /usr/share/applications/de.tombelo.tombelo.desktop \
+        /usr/share/metainfo/de.tombelo.tombelo.metainfo.xml; do
+        if [ -e "$file" ]; then
+            echo "$file is left after removal" >&2
+            exit 1
+        fi
+    done
+    echo "package installs, starts and removes cleanly"
+    ;;
 *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
