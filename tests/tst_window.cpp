@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "game.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -123,6 +124,10 @@ private slots:
     void guessRepaintsOnlyWhatChanged();
     void closingEndsTheEventLoop_data();
     void closingEndsTheEventLoop();
+
+    void accessibleNames_data();
+    void accessibleNames();
+    void changesAreAnnounced();
 
     void textsShowWhole_data();
     void textsShowWhole();
@@ -635,6 +640,89 @@ void TestWindow::closingEndsTheEventLoop() {
     watchdog.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!f->isVisible());
+}
+
+void TestWindow::accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("Edit1") << "Edit1" << int(QAccessible::EditableText) << "Rate mal:";
+    QTest::newRow("Button1") << "Button1" << int(QAccessible::Button) << "OK";
+    QTest::newRow("Button2") << "Button2" << int(QAccessible::Button) << "neues Spiel";
+    QTest::newRow("Label1") << "Label1" << int(QAccessible::StaticText) << GameText::Intro;
+    QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText) << "Rate mal:";
+    QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Versuche:";
+    QTest::newRow("LabelVersuche") << "LabelVersuche" << int(QAccessible::StaticText) << "0";
+    QTest::newRow("LabelStatistik") << "LabelStatistik" << int(QAccessible::StaticText)
+                                    << Placeholder;
+    QTest::newRow("GroupBox1") << "GroupBox1" << int(QAccessible::Grouping) << "Statistik";
+}
+
+void TestWindow::accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, heard);
+    const auto f = ShowForm();
+    auto* widget = f->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    // The text is the name; nothing is laid over it.
+    QCOMPARE(widget->accessibleName(), QString());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), heard);
+    if (name == "Edit1") {
+        const auto labels = iface->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), f->Label2);
+    }
+}
+
+namespace {
+QList<QPair<QObject*, QString>> Announced;
+void RecordAnnouncement(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::NameChanged) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        Announced.append({event->object(), iface ? iface->text(QAccessible::Name) : QString()});
+    }
+}
+} // namespace
+
+void TestWindow::changesAreAnnounced() {
+    const auto f = ShowForm();
+    f->Game->Secret = 30;
+    // Qt reports changes only while an accessibility bus is switched on, as
+    // with a screen reader running; the X11 run of these tests has one.
+    const bool active = QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
+    if (!active) {
+        if (qEnvironmentVariableIsSet("TOMBELO_EXPECT_A11Y"))
+            QFAIL("the accessibility bus is not active");
+        QSKIP("no accessibility bus on this platform");
+    }
+    Announced.clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(RecordAnnouncement);
+    auto heard = [&](QObject* label) {
+        QStringList names;
+        for (const auto& [object, name] : Announced) {
+            if (object == label)
+                names << name;
+        }
+        return names;
+    };
+    Type(QStringLiteral("20"));
+    PressEnter();
+    Type(QStringLiteral("40"));
+    PressEnter();
+    Type(QStringLiteral("30"));
+    PressEnter();
+    QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(f->Label1->text(), GameText::Intro);
+    QAccessible::installUpdateHandler(previous);
+
+    QCOMPARE(heard(f->Label1), QStringList({GameText::TooSmall, GameText::TooBig,
+                                            GameText::Right, GameText::Intro}));
+    QCOMPARE(heard(f->LabelVersuche), QStringList({"1", "2", "3", "0"}));
+    QCOMPARE(heard(f->LabelStatistik), QStringList({"not\nimplemented\nyet..."}));
 }
 
 void TestWindow::textsShowWhole_data() {
