@@ -258,9 +258,26 @@ void TestWindow::fixedSizeWithoutMaximise() {
 void TestWindow::centredOnScreen() {
     const auto f = ShowForm();
     const QRect area = f->screen()->availableGeometry();
-    const QPoint offset = f->frameGeometry().center() - area.center();
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    const QRect frame = f->frameGeometry();
+    // Centred along each axis; along one where the window is larger than the
+    // screen (a small screen at a high scale) it starts at the screen's edge,
+    // so that the title bar stays in reach.
+    auto placed = [](int start, int length, int areaStart, int areaLength) {
+        if (length > areaLength)
+            return start == areaStart;
+        return qAbs(2 * start + length - (2 * areaStart + areaLength)) <= 2;
+    };
+    QVERIFY2(placed(frame.x(), frame.width(), area.x(), area.width()) &&
+                 placed(frame.y(), frame.height(), area.y(), area.height()),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5,%6 %7x%8")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(area.x())
+                            .arg(area.y())
+                            .arg(area.width())
+                            .arg(area.height())));
 }
 
 void TestWindow::accessKeyIsMarked() {
@@ -778,6 +795,22 @@ void TestWindow::textsShowWhole() {
                                 .arg(room.width())
                                 .arg(room.height())));
     }
+    // What is painted: ink, and none on the label's last rows, where a line
+    // that does not fit would be cut off.
+    const QImage painted = f->LabelStatistik->grab().toImage();
+    const qreal ratio = painted.devicePixelRatio();
+    auto inkInRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (qGray(painted.pixel(x, y)) < 128)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(inkInRows(0, painted.height()));
+    QVERIFY2(!inkInRows(painted.height() - qRound(2 * ratio), painted.height()),
+             "the last line is cut off at the bottom");
     // Lines must not run into each other either.
     QVERIFY(stats->LineStep() >= QFontMetrics(stats->font()).height());
 

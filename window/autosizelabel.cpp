@@ -67,7 +67,9 @@ bool TAutoSizeLabel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAutoSizeLabel::paintEvent(QPaintEvent* event) {
-    if (!fillHeight_ || LineStep() == QFontMetrics(font()).lineSpacing()) {
+    // QLabel would space the lines by the font's exact (fractional) line
+    // spacing, which at some scales no longer fits.
+    if (!fillHeight_) {
         QLabel::paintEvent(event);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 void CentreOnScreen(QWidget* window) {
     const QScreen* screen = window->screen();
@@ -9,6 +10,7 @@ void CentreOnScreen(QWidget* window) {
         return;
     const QRect area = screen->availableGeometry();
     const QSize frame = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - frame.width()) / 2,
-                 area.y() + (area.height() - frame.height()) / 2);
+    // A window larger than the screen keeps its title bar in reach.
+    window->move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
+                 area.y() + std::max(0, (area.height() - frame.height()) / 2));
 }
