@@ -9,6 +9,7 @@
 #   bash build.sh bench     the benchmarks and their ratios (build-bench/)
 #   bash build.sh package   the Debian package (build-pkg/tombelo_*.deb)
 #   bash build.sh package-check   build, install, check and remove the package
+#   bash build.sh lint      clang-tidy and clang-format over the project's sources
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -19,6 +20,7 @@ TEST_PACKAGES=(xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev libbenchmark-dev)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -137,8 +139,23 @@ package-check)
     done
     echo "package installs, starts and removes cleanly"
     ;;
+lint)
+    install_packages "${BUILD_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
+    # Every source of ours in one compile database, tests, benchmarks and
+    # fuzzers included; only the generated headers are built.
+    configure build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+        -DTOMBELO_BENCH=ON -DTOMBELO_FUZZ=ON
+    cmake --build build-lint --target tombelo_core_autogen tombelo_autogen tst_parse_autogen \
+        tst_game_autogen tst_window_autogen tombelo_bench_autogen parse_fuzzer_autogen \
+        window_fuzzer_autogen
+    sources=$(git ls-files '*.cpp' '*.h')
+    clang-format --dry-run --Werror $sources
+    printf '%s\n' $sources | grep '\.cpp$' |
+        xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
+    echo "lint: no findings"
+    ;;
 *)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdio>
@@ -66,7 +67,8 @@ void BM_FromChars(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& text : texts) {
             std::int32_t value = 0;
-            benchmark::DoNotOptimize(std::from_chars(text.data(), text.data() + text.size(), value));
+            benchmark::DoNotOptimize(
+                std::from_chars(text.data(), text.data() + text.size(), value));
             benchmark::DoNotOptimize(value);
         }
     }
@@ -90,7 +92,7 @@ void BM_Guess(benchmark::State& state) {
     const auto form = ShownForm();
     form->Edit1->setText(QStringLiteral("600"));
     // Alternate the answer so that every guess changes what is shown.
-    int secrets[] = {700, 500};
+    const std::array secrets{700, 500};
     int turn = 0;
     for (auto _ : state) {
         form->Game->Secret = secrets[turn ^= 1];
@@ -101,7 +103,7 @@ void BM_Guess(benchmark::State& state) {
 
 void BM_ThreeLabels(benchmark::State& state) {
     const auto form = ShownForm();
-    const QString messages[] = {GameText::TooSmall, GameText::TooBig};
+    const std::array messages{GameText::TooSmall, GameText::TooBig};
     int turn = 0;
     int attempts = 0;
     for (auto _ : state) {
@@ -125,7 +127,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             painted_ = true;
         return false;
@@ -238,14 +240,18 @@ void BM_StartBare(benchmark::State& state) {
 // hits both sides of a ratio alike; the fastest round of each counts.
 constexpr int Rounds = 5;
 void RegisterRounds() {
-    const struct {
+    struct Benchmark {
         const char* name;
         void (*run)(benchmark::State&);
-    } benchmarks[] = {
-        {"BM_ParseGuessText", BM_ParseGuessText}, {"BM_FromChars", BM_FromChars},
-        {"BM_Guess", BM_Guess},                   {"BM_ThreeLabels", BM_ThreeLabels},
-        {"BM_StartForm", BM_StartForm},           {"BM_StartBare", BM_StartBare},
     };
+    const auto benchmarks = std::to_array<Benchmark>({
+        {"BM_ParseGuessText", BM_ParseGuessText},
+        {"BM_FromChars", BM_FromChars},
+        {"BM_Guess", BM_Guess},
+        {"BM_ThreeLabels", BM_ThreeLabels},
+        {"BM_StartForm", BM_StartForm},
+        {"BM_StartBare", BM_StartBare},
+    });
     for (int round = 0; round < Rounds; ++round) {
         for (const auto& b : benchmarks)
             benchmark::RegisterBenchmark(b.name, b.run);
@@ -297,13 +303,13 @@ int main(int argc, char** argv) {
         double target;
         bool heap;
     };
-    const Pair pairs[] = {
+    const auto pairs = std::to_array<Pair>({
         {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 1.5,
          false},
         {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, false},
         {"start-up time: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, false},
         {"start-up heap: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, true},
-    };
+    });
     std::printf("\n%-45s %8s %8s  %s\n", "ratio", "measured", "target", "");
     bool allMet = true;
     for (const Pair& pair : pairs) {

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -30,8 +32,7 @@ struct Model {
 void Check(const Model& model) {
     const QString message = Form->Label1->text();
     if (message != GameText::Intro && message != GameText::TooSmall &&
-        message != GameText::TooBig && message != GameText::Right &&
-        message != GameText::Nonsense)
+        message != GameText::TooBig && message != GameText::Right && message != GameText::Nonsense)
         Fail("unknown message", message);
     if (message != model.message)
         Fail("wrong message", message + " instead of " + model.message);
@@ -51,9 +52,8 @@ void Evaluate(Model& model) {
     if (model.solved)
         return; // OK is disabled, Enter does nothing
     const QString text = Form->Edit1->text();
-    const std::optional<std::int32_t> value = ReferenceParse(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                            static_cast<std::size_t>(text.size())));
+    const std::optional<std::int32_t> value = ReferenceParse(std::u16string_view(
+        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
     if (!value) {
         model.message = GameText::Nonsense;
         return;
@@ -61,7 +61,7 @@ void Evaluate(Model& model) {
     ++model.attempts;
     const int secret = Form->Game->Secret;
     model.solved = *value == secret;
-    model.message = *value == secret ? GameText::Right
+    model.message = *value == secret  ? GameText::Right
                     : *value < secret ? GameText::TooSmall
                                       : GameText::TooBig;
 }
@@ -79,13 +79,15 @@ private:
 };
 
 // Characters that matter to the parser, and some that do not.
-constexpr char16_t Alphabet[] = u"0123456789 \t-+$xX%&aAfFgZ.\u00df\u0664\uff11\0";
+// The "sv" literal keeps the NUL at the end as a character of its own.
+using namespace std::string_view_literals;
+constexpr std::u16string_view Alphabet = u"0123456789 \t-+$xX%&aAfFgZ.\u00df\u0664\uff11\0"sv;
 
 QString PastedText(Input& in) {
     QString text;
     const int length = in.Byte() % 24;
     for (int i = 0; i < length; ++i)
-        text += QChar(Alphabet[in.Byte() % (std::size(Alphabet) - 1)]);
+        text += QChar(Alphabet[in.Byte() % Alphabet.size()]);
     return text;
 }
 
@@ -99,6 +101,8 @@ void NewGame(Input& in, Model& model) {
 
 } // namespace
 
+// The signature is libFuzzer's.
+// NOLINTNEXTLINE(readability-non-const-parameter)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     App = new QApplication(*argc, *argv);
@@ -123,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 1: { // a typed character: only digits may get in
-            const QChar c(Alphabet[in.Byte() % (std::size(Alphabet) - 1)]);
+            const QChar c(Alphabet[in.Byte() % Alphabet.size()]);
             const QString before = Form->Edit1->text();
             QTest::sendKeyEvent(QTest::Click, Form->Edit1, Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
@@ -133,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2: { // an editing key
-            static constexpr Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
-                                               Qt::Key_End, Qt::Key_Left};
-            QTest::keyClick(Form->Edit1, keys[in.Byte() % std::size(keys)]);
+            static constexpr std::array keys{Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
+                                             Qt::Key_End, Qt::Key_Left};
+            QTest::keyClick(Form->Edit1, keys[in.Byte() % keys.size()]);
             break;
         }
         case 3: // Enter from whichever control has the focus

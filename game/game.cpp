@@ -107,7 +107,7 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     // Unsigned arithmetic wraps, and since C++20 the conversion to a signed
     // type is two's complement, so "-$80000000" and "-2147483648" need no
     // signed negation.
-    std::uint32_t bits = static_cast<std::uint32_t>(value);
+    auto bits = static_cast<std::uint32_t>(value);
     if (negative)
         bits = 0u - bits;
     return static_cast<std::int32_t>(bits);
@@ -168,7 +168,8 @@ void TGame::Evaluate() {
     }
     Guess = *value;
     // Selecting what is already selected would only repaint the box.
-    if (InputEdit->selectionStart() != 0 || InputEdit->selectionLength() != InputEdit->text().size())
+    if (InputEdit->selectionStart() != 0 ||
+        InputEdit->selectionLength() != InputEdit->text().size())
         InputEdit->selectAll();
     if (Guess == Secret) {
         SetCaption(MessageLabel, GameText::Right);

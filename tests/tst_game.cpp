@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
+#include <array>
 
 namespace {
 
@@ -24,12 +24,6 @@ struct Controls {
     QLabel* attempts = new QLabel(QStringLiteral("0"), &panel);
     QLabel* statistics = new QLabel(Placeholder, &panel);
     TGame game{message, edit, ok, attempts, statistics};
-
-    Controls() {
-        auto* layout = new QVBoxLayout(&panel);
-        for (QWidget* w : std::initializer_list<QWidget*>{message, edit, ok, attempts, statistics})
-            layout->addWidget(w);
-    }
 
     void Guess(const QString& text) {
         edit->setText(text);
@@ -169,16 +163,20 @@ void TestGame::invalidTextInSolvedChangesOnlyTheMessage() {
 void TestGame::attemptsCountEveryValidGuess() {
     Controls c;
     c.game.Secret = 700;
-    const struct {
+    struct Step {
         const char* text;
         int attempts;
         QString message;
-    } steps[] = {
-        {"", 0, GameText::Nonsense},       {"500", 1, GameText::TooSmall},
-        {"x", 1, GameText::Nonsense},      {"800", 2, GameText::TooBig},
-        {"800 ", 2, GameText::Nonsense},   {"800", 3, GameText::TooBig},
-        {"700", 4, GameText::Right},
     };
+    const auto steps = std::to_array<Step>({
+        {"", 0, GameText::Nonsense},
+        {"500", 1, GameText::TooSmall},
+        {"x", 1, GameText::Nonsense},
+        {"800", 2, GameText::TooBig},
+        {"800 ", 2, GameText::Nonsense},
+        {"800", 3, GameText::TooBig},
+        {"700", 4, GameText::Right},
+    });
     for (const auto& step : steps) {
         c.Guess(QString::fromLatin1(step.text));
         QCOMPARE(c.message->text(), step.message);

@@ -25,8 +25,8 @@ const std::optional<std::int32_t> Invalid = std::nullopt;
 }
 
 namespace QTest {
-template <> char* toString(const std::optional<std::int32_t>& value) {
-    return qstrdup(value ? QByteArray::number(*value).constData() : "invalid");
+template <> char* toString(const std::optional<std::int32_t>& t) {
+    return qstrdup(t ? QByteArray::number(*t).constData() : "invalid");
 }
 } // namespace QTest
 

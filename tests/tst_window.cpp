@@ -15,6 +15,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 namespace {
@@ -167,21 +168,28 @@ void TestWindow::layout_data() {
     QTest::addColumn<int>("alignment");
 
     const int centred = Qt::AlignHCenter;
-    QTest::newRow("Label1") << "Label1" << "TForm1" << QRect(20, 40, 495, 43) << false << centred;
-    QTest::newRow("Label2") << "Label2" << "TForm1" << QRect(8, 136, 148, 44) << false << centred;
-    QTest::newRow("Edit1") << "Edit1" << "TForm1" << QRect(168, 111, 222, 75) << false << 0;
-    QTest::newRow("Button1") << "Button1" << "TForm1" << QRect(168, 224, 198, 81) << false << 0;
-    QTest::newRow("Button2") << "Button2" << "TForm1" << QRect(416, 296, 120, 30) << false << 0;
-    QTest::newRow("GroupBox1") << "GroupBox1" << "TForm1" << QRect(400, 88, 128, 203) << false
-                               << 0;
+    QTest::newRow("Label1") << "Label1"
+                            << "TForm1" << QRect(20, 40, 495, 43) << false << centred;
+    QTest::newRow("Label2") << "Label2"
+                            << "TForm1" << QRect(8, 136, 148, 44) << false << centred;
+    QTest::newRow("Edit1") << "Edit1"
+                           << "TForm1" << QRect(168, 111, 222, 75) << false << 0;
+    QTest::newRow("Button1") << "Button1"
+                             << "TForm1" << QRect(168, 224, 198, 81) << false << 0;
+    QTest::newRow("Button2") << "Button2"
+                             << "TForm1" << QRect(416, 296, 120, 30) << false << 0;
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "TForm1" << QRect(400, 88, 128, 203) << false << 0;
     // The group box's client area starts below its title, 2 pixels in from
     // its left edge; the label spans its height of 180.
-    QTest::newRow("LabelStatistik") << "LabelStatistik" << "GroupBox1" << QRect(2, 21, 104, 180)
-                                    << true << int(Qt::AlignLeft);
-    QTest::newRow("Label3") << "Label3" << "TForm1" << QRect(20, 192, 85, 22) << true
-                            << int(Qt::AlignLeft);
-    QTest::newRow("LabelVersuche") << "LabelVersuche" << "TForm1" << QRect(112, 196, 9, 18)
-                                   << true << int(Qt::AlignLeft);
+    QTest::newRow("LabelStatistik")
+        << "LabelStatistik"
+        << "GroupBox1" << QRect(2, 21, 104, 180) << true << int(Qt::AlignLeft);
+    QTest::newRow("Label3") << "Label3"
+                            << "TForm1" << QRect(20, 192, 85, 22) << true << int(Qt::AlignLeft);
+    QTest::newRow("LabelVersuche")
+        << "LabelVersuche"
+        << "TForm1" << QRect(112, 196, 9, 18) << true << int(Qt::AlignLeft);
 }
 
 void TestWindow::layout() {
@@ -209,24 +217,29 @@ void TestWindow::layout() {
     QVERIFY(label);
     QCOMPARE(w->pos(), geometry.topLeft());
     QCOMPARE(w->size().width(), label->sizeHint().width());
-    QVERIFY2(qAbs(w->width() - geometry.width()) <= 3,
-             qPrintable(QString::number(w->width())));
+    QVERIFY2(qAbs(w->width() - geometry.width()) <= 3, qPrintable(QString::number(w->width())));
     QCOMPARE(w->height(), name == "LabelStatistik" ? 180 : geometry.height());
 }
 
 void TestWindow::fonts() {
     const auto f = ShowForm();
-    const struct {
+    struct Row {
         QWidget* widget;
         int pixels;
         bool black;
-    } table[] = {
-        {f.get(), 23, false},          {f->Label1, 23, false},
-        {f->Label2, 23, false},        {f->Edit1, 60, false},
-        {f->Button1, 23, false},       {f->Button2, 19, true},
-        {f->GroupBox1, 16, true},      {f->LabelStatistik, 16, true},
-        {f->Label3, 19, false},        {f->LabelVersuche, 16, false},
     };
+    const auto table = std::to_array<Row>({
+        {f.get(), 23, false},
+        {f->Label1, 23, false},
+        {f->Label2, 23, false},
+        {f->Edit1, 60, false},
+        {f->Button1, 23, false},
+        {f->Button2, 19, true},
+        {f->GroupBox1, 16, true},
+        {f->LabelStatistik, 16, true},
+        {f->Label3, 19, false},
+        {f->LabelVersuche, 16, false},
+    });
     for (const auto& row : table) {
         const QString name = row.widget->objectName();
         QCOMPARE(row.widget->font().family(), QStringLiteral("Arial"));
@@ -336,16 +349,17 @@ void TestWindow::wholeGameByKeyboard() {
 void TestWindow::wholeGameByMouse() {
     const auto f = ShowForm();
     f->Game->Secret = 640;
-    const struct {
+    struct Step {
         const char* text;
         QString message;
         const char* attempts;
-    } steps[] = {
+    };
+    const auto steps = std::to_array<Step>({
         {"", GameText::Nonsense, "0"},
         {"500", GameText::TooSmall, "1"},
         {"750", GameText::TooBig, "2"},
         {"640", GameText::Right, "3"},
-    };
+    });
     for (const auto& step : steps) {
         QTest::mouseClick(f->Edit1, Qt::LeftButton);
         f->Edit1->selectAll();
@@ -483,14 +497,19 @@ void TestWindow::altNStartsOverFromAnyFocus() {
 void TestWindow::typingRefusesAllButDigits_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("letters between digits") << "4a2b" << "42";
-    QTest::newRow("sign and prefix") << "-$+x%&1" << "1";
-    QTest::newRow("blank") << " 5 " << "5";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("letters between digits") << "4a2b"
+                                            << "42";
+    QTest::newRow("sign and prefix") << "-$+x%&1"
+                                     << "1";
+    QTest::newRow("blank") << " 5 "
+                           << "5";
     QTest::newRow("umlaut and sharp s") << QString::fromUtf8("\u00E4\u00DF3") << "3";
     QTest::newRow("arabic-indic digit") << QString::fromUtf8("\u0664") << "";
     QTest::newRow("fullwidth digit") << QString::fromUtf8("\uFF17") << "";
-    QTest::newRow("all digits") << "0123456789" << "0123456789";
+    QTest::newRow("all digits") << "0123456789"
+                                << "0123456789";
 }
 
 void TestWindow::typingRefusesAllButDigits() {
@@ -650,12 +669,17 @@ void TestWindow::closingEndsTheEventLoop() {
     PressEnter();
     QCOMPARE(Solved(*f), typed == "8");
     // Closing the last window ends the loop with status 0, asking nothing.
-    QTimer::singleShot(0, f.get(), [&] { QVERIFY(f->close()); });
+    bool closed = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    connect(&closer, &QTimer::timeout, f.get(), [&] { closed = f->close(); });
+    closer.start(0);
     QTimer watchdog;
     watchdog.setSingleShot(true);
     connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     watchdog.start(5000);
     QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(closed);
     QVERIFY(!f->isVisible());
 }
 
@@ -670,8 +694,8 @@ void TestWindow::accessibleNames_data() {
     QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText) << "Rate mal:";
     QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Versuche:";
     QTest::newRow("LabelVersuche") << "LabelVersuche" << int(QAccessible::StaticText) << "0";
-    QTest::newRow("LabelStatistik") << "LabelStatistik" << int(QAccessible::StaticText)
-                                    << Placeholder;
+    QTest::newRow("LabelStatistik")
+        << "LabelStatistik" << int(QAccessible::StaticText) << Placeholder;
     QTest::newRow("GroupBox1") << "GroupBox1" << int(QAccessible::Grouping) << "Statistik";
 }
 
@@ -717,7 +741,8 @@ void TestWindow::changesAreAnnounced() {
         QSKIP("no accessibility bus on this platform");
     }
     Announced.clear();
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(RecordAnnouncement);
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(RecordAnnouncement);
     auto heard = [&](QObject* label) {
         QStringList names;
         for (const auto& [object, name] : Announced) {
@@ -736,8 +761,8 @@ void TestWindow::changesAreAnnounced() {
     QTRY_COMPARE(f->Label1->text(), GameText::Intro);
     QAccessible::installUpdateHandler(previous);
 
-    QCOMPARE(heard(f->Label1), QStringList({GameText::TooSmall, GameText::TooBig,
-                                            GameText::Right, GameText::Intro}));
+    QCOMPARE(heard(f->Label1),
+             QStringList({GameText::TooSmall, GameText::TooBig, GameText::Right, GameText::Intro}));
     QCOMPARE(heard(f->LabelVersuche), QStringList({"1", "2", "3", "0"}));
     QCOMPARE(heard(f->LabelStatistik), QStringList({"not\nimplemented\nyet..."}));
 }

@@ -21,7 +21,8 @@ public:
     // The one game of this window, created by FormCreate.
     std::unique_ptr<TGame> Game;
 
-public slots:
+private slots:
+    // Bound by name in form1.ui.
     void Button1Click();
     void Button2Click();
     void Edit1Change();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 TDefaultButtonKey::TDefaultButtonKey(QWidget* window, QPushButton* button)
     : QObject(window), button_(button) {
@@ -31,11 +32,7 @@ TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {
 }
 
 bool TDigitsOnlyInput::IsDigitText(const QString& text) {
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 namespace {
