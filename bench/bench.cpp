@@ -4,6 +4,7 @@
 //            label texts, each with its repaint processed
 //   startup: TForm1 up to its first painted frame against a bare QWidget with
 //            the same controls built by hand; also the heap each one takes
+#include "fonts.h"
 #include "form1.h"
 #include "game.h"
 
@@ -138,41 +139,24 @@ private:
     bool painted_ = false;
 };
 
-QFont Arial(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // The same controls as TForm1 with the same looks and focus, built by hand:
 // no .ui, no game, no keyboard rules, no self-sizing labels.
 std::unique_ptr<QWidget> BareWindow() {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("Tombelo"));
-    window->setFont(Arial(23));
+    window->setFont(ArialFont(23));
     window->setFixedSize(541, 333);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint);
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
-    auto blackDraft = [](QWidget* w, int pixels) {
-        QFont font = Arial(pixels);
-        font.setFixedPitch(false);
-        font.setStyleStrategy(QFont::PreferMatch);
-        w->setFont(font);
-        QPalette palette = w->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        palette.setColor(QPalette::ButtonText, Qt::black);
-        palette.setColor(QPalette::Text, Qt::black);
-        w->setPalette(palette);
-    };
     auto* button2 = new QPushButton(QStringLiteral("&neues Spiel"), window.get());
     button2->setGeometry(416, 296, 120, 30);
-    blackDraft(button2, 19);
+    SetBlackDraftFont(button2, 19);
     auto* group = new QGroupBox(QStringLiteral("Statistik"), window.get());
     group->setGeometry(400, 88, 128, 203);
-    blackDraft(group, 16);
+    SetBlackDraftFont(group, 16);
     auto* label1 =
         new QLabel(QStringLiteral("Eine Zahl zwischen 1 und 1000 wurde generiert."), window.get());
     label1->setGeometry(20, 40, 495, 43);
@@ -182,13 +166,13 @@ std::unique_ptr<QWidget> BareWindow() {
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* edit = new QLineEdit(window.get());
     edit->setGeometry(168, 111, 222, 75);
-    edit->setFont(Arial(60));
+    edit->setFont(ArialFont(60));
     label2->setBuddy(edit);
     auto* button1 = new QPushButton(QStringLiteral("OK"), window.get());
     button1->setGeometry(168, 224, 198, 81);
     auto* label3 = new QLabel(QStringLiteral("Versuche:"), window.get());
     label3->setGeometry(20, 192, 84, 22);
-    label3->setFont(Arial(19));
+    label3->setFont(ArialFont(19));
     label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* statistics = new QLabel(
         QStringLiteral("Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n"
@@ -198,7 +182,7 @@ std::unique_ptr<QWidget> BareWindow() {
     statistics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* counter = new QLabel(QStringLiteral("0"), window.get());
     counter->setGeometry(112, 196, 9, 18);
-    counter->setFont(Arial(16));
+    counter->setFont(ArialFont(16));
     counter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QWidget::setTabOrder(edit, button1);
     QWidget::setTabOrder(button1, button2);

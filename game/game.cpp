@@ -83,20 +83,11 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     if (digits > maxDigits)
         return std::nullopt;
     std::uint64_t value = 0;
-    if (base == 10) {
-        for (; i < n; ++i) {
-            const unsigned digit = text[i].unicode() - unsigned{u'0'};
-            if (digit > 9)
-                return std::nullopt;
-            value = value * 10 + digit;
-        }
-    } else {
-        for (; i < n; ++i) {
-            const int digit = DigitValue(text[i].unicode());
-            if (digit < 0 || static_cast<unsigned>(digit) >= base)
-                return std::nullopt;
-            value = value * base + static_cast<unsigned>(digit);
-        }
+    for (; i < n; ++i) {
+        const int digit = DigitValue(text[i].unicode());
+        if (digit < 0 || static_cast<unsigned>(digit) >= base)
+            return std::nullopt;
+        value = value * base + static_cast<unsigned>(digit);
     }
     // In base 10 the sign belongs to the range; other bases give a 32-bit
     // pattern that the sign negates afterwards.

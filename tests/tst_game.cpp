@@ -1,6 +1,7 @@
 // The game on real widgets, without the window: five bare controls showing the
 // window's design texts.
 #include "game.h"
+#include "texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,18 +12,13 @@
 
 namespace {
 
-const QString Placeholder = QStringLiteral(
-    "Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n abgebrochen: \n"
-    "Versuche:\n min: n\n avg: n\n max: n");
-const QString StatisticsShown = QStringLiteral("not\nimplemented\nyet...");
-
 struct Controls {
     QWidget panel;
     QLabel* message = new QLabel(GameText::Intro, &panel);
     QLineEdit* edit = new QLineEdit(&panel);
     QPushButton* ok = new QPushButton(QStringLiteral("OK"), &panel);
     QLabel* attempts = new QLabel(QStringLiteral("0"), &panel);
-    QLabel* statistics = new QLabel(Placeholder, &panel);
+    QLabel* statistics = new QLabel(ShownText::Placeholder, &panel);
     TGame game{message, edit, ok, attempts, statistics};
 
     void Guess(const QString& text) {
@@ -46,6 +42,7 @@ private slots:
     void invalidTextInSolvedChangesOnlyTheMessage();
     void attemptsCountEveryValidGuess();
     void solvedAtFirstTryShowsOne();
+    void counterStopsAtItsLargestValue();
     void firstOperationReplacesPlaceholder_data();
     void firstOperationReplacesPlaceholder();
     void newGame_data();
@@ -62,7 +59,7 @@ void TestGame::createTouchesNoControl() {
     QVERIFY(!c.edit->isReadOnly());
     QVERIFY(c.ok->isEnabled());
     QCOMPARE(c.attempts->text(), QStringLiteral("0"));
-    QCOMPARE(c.statistics->text(), Placeholder);
+    QCOMPARE(c.statistics->text(), ShownText::Placeholder);
     QVERIFY(other.Secret >= 1 && other.Secret <= 1000);
     QCOMPARE(other.Attempts, 0);
     QCOMPARE(other.Guess, 0);
@@ -114,7 +111,7 @@ void TestGame::checkGuess() {
     QCOMPARE(c.game.Guess, guess);
     QCOMPARE(c.game.Attempts, valid ? 1 : 0);
     QCOMPARE(c.attempts->text(), valid ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(c.statistics->text(), StatisticsShown);
+    QCOMPARE(c.statistics->text(), ShownText::Statistics);
     QCOMPARE(c.edit->text(), text);
     // A valid guess is selected whole, so the next digit replaces it.
     QCOMPARE(c.edit->selectedText(), valid ? text : QString());
@@ -195,6 +192,19 @@ void TestGame::solvedAtFirstTryShowsOne() {
     QVERIFY(c.Solved());
 }
 
+void TestGame::counterStopsAtItsLargestValue() {
+    // Two billion clicks are out of reach, but the count must never overflow.
+    Controls c;
+    c.game.Secret = 5;
+    c.game.Attempts = INT_MAX - 1;
+    c.Guess(QStringLiteral("4"));
+    QCOMPARE(c.game.Attempts, INT_MAX);
+    c.Guess(QStringLiteral("6"));
+    QCOMPARE(c.game.Attempts, INT_MAX);
+    QCOMPARE(c.attempts->text(), QStringLiteral("2147483647"));
+    QCOMPARE(c.message->text(), GameText::TooBig);
+}
+
 void TestGame::firstOperationReplacesPlaceholder_data() {
     QTest::addColumn<QString>("operation");
     QTest::newRow("invalid guess") << "invalid";
@@ -216,7 +226,7 @@ void TestGame::firstOperationReplacesPlaceholder() {
     else
         c.game.NewGame();
     // Three lines; the label would draw a CR as a blank, so none is left.
-    QCOMPARE(c.statistics->text(), StatisticsShown);
+    QCOMPARE(c.statistics->text(), ShownText::Statistics);
     QVERIFY(!c.statistics->text().contains(u'\r'));
 }
 
@@ -243,7 +253,7 @@ void TestGame::newGame() {
     QVERIFY(c.ok->isEnabled());
     QCOMPARE(c.game.Attempts, 0);
     QCOMPARE(c.attempts->text(), QStringLiteral("0"));
-    QCOMPARE(c.statistics->text(), StatisticsShown);
+    QCOMPARE(c.statistics->text(), ShownText::Statistics);
     QCOMPARE(c.game.Guess, lastGuess);
     QVERIFY(c.game.Secret >= 1 && c.game.Secret <= 1000);
 

@@ -2,6 +2,7 @@
 #include "autosizelabel.h"
 #include "form1.h"
 #include "game.h"
+#include "texts.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -19,10 +20,6 @@
 #include <memory>
 
 namespace {
-
-const QString Placeholder = QStringLiteral(
-    "Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n abgebrochen: \n"
-    "Versuche:\n min: n\n avg: n\n max: n");
 
 // A shown, active window with the focus where the player finds it.
 std::unique_ptr<TForm1> ShowForm() {
@@ -149,7 +146,7 @@ void TestWindow::startState() {
     QCOMPARE(f->Button1->text(), QStringLiteral("OK"));
     QCOMPARE(f->Button2->text(), QStringLiteral("&neues Spiel"));
     QCOMPARE(f->GroupBox1->title(), QStringLiteral("Statistik"));
-    QCOMPARE(f->LabelStatistik->text(), Placeholder);
+    QCOMPARE(f->LabelStatistik->text(), ShownText::Placeholder);
     QCOMPARE(f->Label3->text(), QStringLiteral("Versuche:"));
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("0"));
     QVERIFY(!f->Edit1->isReadOnly());
@@ -695,7 +692,7 @@ void TestWindow::accessibleNames_data() {
     QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Versuche:";
     QTest::newRow("LabelVersuche") << "LabelVersuche" << int(QAccessible::StaticText) << "0";
     QTest::newRow("LabelStatistik")
-        << "LabelStatistik" << int(QAccessible::StaticText) << Placeholder;
+        << "LabelStatistik" << int(QAccessible::StaticText) << ShownText::Placeholder;
     QTest::newRow("GroupBox1") << "GroupBox1" << int(QAccessible::Grouping) << "Statistik";
 }
 
@@ -764,7 +761,7 @@ void TestWindow::changesAreAnnounced() {
     QCOMPARE(heard(f->Label1),
              QStringList({GameText::TooSmall, GameText::TooBig, GameText::Right, GameText::Intro}));
     QCOMPARE(heard(f->LabelVersuche), QStringList({"1", "2", "3", "0"}));
-    QCOMPARE(heard(f->LabelStatistik), QStringList({"not\nimplemented\nyet..."}));
+    QCOMPARE(heard(f->LabelStatistik), QStringList({ShownText::Statistics}));
 }
 
 void TestWindow::textsShowWhole_data() {

@@ -1,37 +1,11 @@
 #include "form1.h"
 
+#include "fonts.h"
 #include "game.h"
 #include "keyboard.h"
 #include "screen.h"
 
-#include <QFont>
-#include <QPalette>
 #include <QShowEvent>
-
-namespace {
-
-// Arial at a pixel height; on Linux fontconfig gives Liberation Sans, which
-// has the same metrics. There is no character set to ask for in Qt.
-QFont ArialFont(int pixelHeight) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
-// The look of the small controls: black, variable pitch, draft quality.
-void SetBlackDraftFont(QWidget* widget, int pixelHeight) {
-    QFont font = ArialFont(pixelHeight);
-    font.setFixedPitch(false);
-    font.setStyleStrategy(QFont::PreferMatch);
-    widget->setFont(font);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Pixel heights cannot be written in a .ui file. The window's font is set
