@@ -102,6 +102,7 @@ private slots:
     void enterFromEveryControl_data();
     void enterFromEveryControl();
     void enterRaisesEditingDoneBeforeTheClick();
+    void enterDoesNothingWhileOkIsHidden();
     void enterWithModifierDoesNothing_data();
     void enterWithModifierDoesNothing();
     void okAndEnterGiveTheSameResult_data();
@@ -415,6 +416,19 @@ void TestWindow::enterRaisesEditingDoneBeforeTheClick() {
     Type(QStringLiteral("5"));
     PressEnter();
     QCOMPARE(order, QStringList({"editing done", "click"}));
+}
+
+void TestWindow::enterDoesNothingWhileOkIsHidden() {
+    const auto f = ShowForm();
+    Type(QStringLiteral("5"));
+    f->Button1->hide();
+    QSignalSpy okClicks(f->Button1, &QPushButton::clicked);
+    PressEnter();
+    QCOMPARE(okClicks.count(), 0);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("0"));
+    f->Button1->show();
+    PressEnter();
+    QCOMPARE(okClicks.count(), 1);
 }
 
 void TestWindow::enterWithModifierDoesNothing_data() {
