@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin)
+TEST_PACKAGES=(xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
