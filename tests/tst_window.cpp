@@ -785,21 +785,34 @@ void TestWindow::textsShowWhole_data() {
     QTest::newRow("too big, ten-digit counter") << "big";
 }
 
+namespace {
+// Brings a window to one of the states of textsShowWhole_data, with its
+// self-sizing labels settled.
+void Reach(TForm1& f, const QString& state) {
+    if (state == "solved") {
+        f.Game->Secret = 1;
+        Type(QStringLiteral("1"));
+        PressEnter();
+        QCOMPARE(f.Label1->text(), GameText::Right);
+    } else if (state == "big") {
+        // The widest texts: the largest guess and the largest count.
+        f.Game->Secret = 1;
+        f.Game->Attempts = 2147483646;
+        Type(QStringLiteral("2147483647"));
+        PressEnter();
+        QCOMPARE(f.LabelVersuche->text(), QStringLiteral("2147483647"));
+        QCOMPARE(f.Label1->text(), GameText::TooBig);
+    }
+    QTRY_COMPARE(f.LabelVersuche->width(), f.LabelVersuche->sizeHint().width());
+}
+} // namespace
+
 void TestWindow::textsShowWhole() {
     QFETCH(QString, state);
     const auto f = ShowForm();
-    if (state != "start") {
-        f->Game->Secret = 1;
-        Type(state == "solved" ? QStringLiteral("1") : QStringLiteral("2147483647"));
-        PressEnter();
-    }
-    if (state == "big") {
-        f->Game->Attempts = 2147483646;
-        PressEnter();
-        QCOMPARE(f->LabelVersuche->text(), QStringLiteral("2147483647"));
-        QCOMPARE(f->Label1->text(), GameText::TooBig);
-    }
-    QTRY_COMPARE(f->LabelVersuche->width(), f->LabelVersuche->sizeHint().width());
+    Reach(*f, state);
+    if (QTest::currentTestFailed())
+        return;
 
     // Labels on one line: the text's ink fits the label.
     for (const QLabel* label :
@@ -880,13 +893,9 @@ void TestWindow::controlsDoNotOverlap_data() {
 void TestWindow::controlsDoNotOverlap() {
     QFETCH(QString, state);
     const auto f = ShowForm();
-    if (state != "start") {
-        f->Game->Secret = 1;
-        f->Game->Attempts = state == "big" ? 2147483646 : 0;
-        Type(QStringLiteral("1"));
-        PressEnter();
-    }
-    QTRY_COMPARE(f->LabelVersuche->width(), f->LabelVersuche->sizeHint().width());
+    Reach(*f, state);
+    if (QTest::currentTestFailed())
+        return;
     const QList<QWidget*> controls = f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(controls.size(), 8);
     for (const QWidget* a : controls) {
