@@ -31,11 +31,11 @@ TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {
     edit->installEventFilter(this);
 }
 
-bool TDigitsOnlyInput::IsDigitText(const QString& text) {
-    return std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 namespace {
+
+bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Whether QLineEdit would insert the event's text: printable text, not under a
 // Ctrl shortcut. Control characters (Backspace, Return, Ctrl+V, ...) are commands.
@@ -49,16 +49,16 @@ bool InsertsText(const QKeyEvent* event) {
     return text.at(0).category() != QChar::Other_Control;
 }
 
-QString DigitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    return digits;
+QString DigitsOf(QString text) {
+    text.removeIf([](QChar c) { return !IsAsciiDigit(c); });
+    return text;
 }
 
 } // namespace
+
+bool TDigitsOnlyInput::IsDigitText(const QString& text) {
+    return std::ranges::all_of(text, IsAsciiDigit);
+}
 
 bool TDigitsOnlyInput::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
