@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 1; i < size; ++i)
             text.push_back(static_cast<char16_t>(data[i]));
     }
-    const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Not QString::fromUtf16: it drops a leading U+FEFF as a byte-order mark,
+    // and the game must see every character the input box can hold.
+    const QString qtext = QStringView(text).toString();
     const std::optional<std::int32_t> got = ParseGuessText(qtext);
     const std::optional<std::int32_t> want = ReferenceParse(text);
     if (got != want) {

@@ -134,6 +134,8 @@ void TestParse::parseGuessText_data() {
     row("NUL after digits", QString("42") + QChar(u'\0'), Invalid);
     row("NUL before digits", QChar(u'\0') + QString("42"), Invalid);
     row("lone NUL", QString(QChar(u'\0')), Invalid);
+    row("byte-order mark before digits", QChar(0xFEFF) + QString("0"), Invalid);
+    row("byte-order mark after digits", QString("42") + QChar(0xFEFF), Invalid);
     row("very long digits", QString(100000, u'1'), Invalid);
     row("emoji", QString::fromUtf8("4\U0001F600"), Invalid);
 }
