@@ -582,8 +582,8 @@ void TestWindow::pastesBringAnyText_data() {
     QTest::newRow("trailing blank") << "42 " << 42 << GameText::Nonsense << ctrlV;
     QTest::newRow("negative") << "-3" << 42 << GameText::TooSmall << shiftInsert;
     QTest::newRow("letters") << "zwei" << 2 << GameText::Nonsense << shiftInsert;
-    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "42" << 42 << GameText::Nonsense
-                                     << ctrlV;
+    QTest::newRow("byte-order mark")
+        << QString(QChar(0xFEFF)) + "42" << 42 << GameText::Nonsense << ctrlV;
 }
 
 void TestWindow::pastesBringAnyText() {
