@@ -2,7 +2,7 @@
 # The game in a real X session with a window manager, seen from outside: the
 # window manager may neither resize nor maximise the window, and closing the
 # window the way a user does ends the program with status 0.
-# Usage (inside an X server, e.g. under xvfb-run): desktop_session.sh TOMBELO
+# Usage (under a window manager, see xsession.sh --wm): desktop_session.sh TOMBELO
 set -euo pipefail
 app=$1
 export QT_QPA_PLATFORM=xcb
@@ -11,15 +11,6 @@ fail() {
     echo "desktop session: $*" >&2
     exit 1
 }
-
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    wmctrl -m >/dev/null 2>&1 && break
-    sleep 0.1
-done
-wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
 
 "$app" &
 game=$!

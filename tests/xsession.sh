@@ -1,0 +1,125 @@
+#!/bin/bash
+# Runs a command inside a desktop made for it alone: an X server (Xvfb) on a
+# display it picks itself, optionally a window manager (openbox), and a private
+# D-Bus session, optionally with the accessibility bus switched on as under a
+# screen reader. Every part is up and answering before the command starts; the
+# parts' logs are printed when the command fails.
+#
+# Usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] -- COMMAND [ARGS...]
+#
+# A missing part skips (exit 77, which ctest reports as skipped) with a message
+# saying which; under CI=true it fails instead.
+set -euo pipefail
+
+wm=false
+a11y=false
+screen=1280x1024x24
+while [ $# -gt 0 ]; do
+    case $1 in
+    --wm) wm=true ;;
+    --a11y) a11y=true ;;
+    --screen)
+        screen=$2
+        shift
+        ;;
+    --)
+        shift
+        break
+        ;;
+    *) break ;;
+    esac
+    shift
+done
+[ $# -gt 0 ] || {
+    echo "usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] -- COMMAND..." >&2
+    exit 2
+}
+
+missing() {
+    if [ "${CI:-}" = true ]; then
+        echo "xsession: $1 is missing, and CI must run this test" >&2
+        exit 1
+    fi
+    echo "xsession: $1 is missing: skipped (bash build.sh test installs it)"
+    exit 77
+}
+
+needed=(Xvfb xdpyinfo xprop dbus-run-session)
+$wm && needed+=(openbox)
+$a11y && needed+=(gdbus)
+for tool in "${needed[@]}"; do
+    command -v "$tool" >/dev/null || missing "$tool"
+done
+
+logs=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$logs"
+}
+trap cleanup EXIT
+
+show_logs() {
+    for log in "$logs"/*.log; do
+        [ -s "$log" ] || continue
+        echo "----- $(basename "$log") -----" >&2
+        cat "$log" >&2
+    done
+}
+
+fail() {
+    echo "xsession: $*" >&2
+    show_logs
+    exit 1
+}
+
+# waits until COMMAND succeeds, at most 10 s.
+wait_for() {
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Xvfb writes the display number it took once it accepts connections: no
+# probing for a free number, no race with another server starting.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+pids+=($!)
+has_display() { grep -q '^[0-9][0-9]*$' "$logs/display"; }
+wait_for has_display || fail "Xvfb reported no display"
+DISPLAY=:$(head -n 1 "$logs/display")
+export DISPLAY
+wait_for xdpyinfo || fail "display $DISPLAY does not answer"
+
+if $wm; then
+    openbox --debug >"$logs/openbox.log" 2>&1 &
+    pids+=($!)
+    # The window manager has claimed the display once the root window names
+    # its check window.
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    wait_for wm_ready || fail "the window manager did not claim $DISPLAY"
+fi
+
+# A private session bus, so that no bus autolaunched by an earlier run on the
+# same display number is picked up.
+status=0
+if $a11y; then
+    dbus-run-session -- bash -c '
+        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" \
+            >/dev/null || { echo "xsession: the accessibility bus did not start" >&2; exit 1; }
+        exec "$@"' bash "$@" || status=$?
+else
+    dbus-run-session -- "$@" || status=$?
+fi
+if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+    echo "xsession: $1 ended with status $status" >&2
+    show_logs
+fi
+exit "$status"
