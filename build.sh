@@ -16,11 +16,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils)
+TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils util-linux)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
-LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev libbenchmark-dev)
+LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev libbenchmark-dev git)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -110,6 +110,8 @@ package)
 package-check)
     bash "$0" package
     deb=$(ls build-pkg/tombelo_*.deb)
+    # Whatever step fails, the package does not stay installed.
+    trap 'as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tombelo >/dev/null 2>&1 || true' EXIT
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb"
     installed=$(command -v tombelo)
     test "$installed" = /usr/bin/tombelo
@@ -145,9 +147,9 @@ lint)
     # fuzzers included; only the generated headers are built.
     configure build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DTOMBELO_BENCH=ON -DTOMBELO_FUZZ=ON
-    cmake --build build-lint --target tombelo_core_autogen tombelo_autogen tst_parse_autogen \
-        tst_game_autogen tst_window_autogen tombelo_bench_autogen parse_fuzzer_autogen \
-        window_fuzzer_autogen
+    cmake --build build-lint --target tombelo_game_autogen tombelo_window_autogen tombelo_autogen \
+        tst_parse_autogen tst_game_autogen tst_window_autogen tombelo_bench_autogen \
+        parse_fuzzer_autogen window_fuzzer_autogen
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
     printf '%s\n' $sources | grep '\.cpp$' |

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <random>
 
@@ -115,6 +116,16 @@ std::int32_t DrawSecret(std::uint32_t seed) {
 }
 
 std::uint32_t TickSeed() {
+#ifdef CLOCK_BOOTTIME
+    // A tick counter goes on while the machine sleeps; CLOCK_MONOTONIC (and
+    // steady_clock) would stop.
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                        static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+        return static_cast<std::uint32_t>(ms);
+    }
+#endif
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<std::uint32_t>(ms);

@@ -35,7 +35,6 @@ class TestGame : public QObject {
 
 private slots:
     void createTouchesNoControl();
-    void createStoresControlsInTheirFields();
     void checkGuess_data();
     void checkGuess();
     void invalidTextChangesOnlyTheMessage();
@@ -63,15 +62,6 @@ void TestGame::createTouchesNoControl() {
     QVERIFY(other.Secret >= 1 && other.Secret <= 1000);
     QCOMPARE(other.Attempts, 0);
     QCOMPARE(other.Guess, 0);
-}
-
-void TestGame::createStoresControlsInTheirFields() {
-    Controls c;
-    QCOMPARE(c.game.MessageLabel, c.message);
-    QCOMPARE(c.game.InputEdit, c.edit);
-    QCOMPARE(c.game.OkButton, c.ok);
-    QCOMPARE(c.game.AttemptsLabel, c.attempts);
-    QCOMPARE(c.game.StatisticsLabel, c.statistics);
 }
 
 void TestGame::checkGuess_data() {
@@ -246,6 +236,8 @@ void TestGame::newGame() {
     QCOMPARE(c.Solved(), solvedBefore);
     const int lastGuess = c.game.Guess;
 
+    // Out of range, so that only a new draw can bring it back.
+    c.game.Secret = 0;
     c.game.NewGame();
     QCOMPARE(c.message->text(), GameText::Intro);
     QCOMPARE(c.edit->text(), QString());

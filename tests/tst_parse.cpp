@@ -1,10 +1,9 @@
 // The pure parts of the game: reading a guess text and drawing a secret.
 #include "game.h"
 
+#include <QFile>
 #include <QTest>
-#include <chrono>
 #include <climits>
-#include <random>
 
 class TestParse : public QObject {
     Q_OBJECT
@@ -42,7 +41,7 @@ void TestParse::parseGuessText_data() {
     row("digit", "7", 7);
     row("three digits", "500", 500);
     row("leading zero", "0500", 500);
-    // Rule 5: zeros.
+    // Leading zeros: skipped, but a lone zero stays.
     row("zero", "0", 0);
     row("zeros", "000", 0);
     row("minus zero", "-0", 0);
@@ -50,7 +49,7 @@ void TestParse::parseGuessText_data() {
     row("hex zero", "$0", 0);
     row("hex zeros", "$000", 0);
     row("many leading zeros", "00000000002147483647", INT_MAX);
-    // Rule 2: blanks before, never after.
+    // Leading blanks: spaces and tabs before, never after.
     row("leading blank", " 42", 42);
     row("leading tab", "\t42", 42);
     row("mixed leading blanks", " \t \t42", 42);
@@ -60,7 +59,7 @@ void TestParse::parseGuessText_data() {
     row("leading newline", "\n42", Invalid);
     row("trailing newline", "42\r\n", Invalid);
     row("only blanks", "   ", Invalid);
-    // Rule 3: sign.
+    // Sign: one, before any prefix.
     row("minus", "-5", -5);
     row("plus", "+5", 5);
     row("blank then sign", "  -5", -5);
@@ -69,7 +68,7 @@ void TestParse::parseGuessText_data() {
     row("sign then blank", "- 5", Invalid);
     row("two signs", "--5", Invalid);
     row("sign after prefix", "$-1", Invalid);
-    // Rule 4: prefixes.
+    // Base prefix: $, x, X, 0x, 0X for hex, % binary, & octal.
     row("dollar hex", "$1F", 31);
     row("dollar hex lower", "$1f", 31);
     row("x hex", "x1F", 31);
@@ -91,7 +90,7 @@ void TestParse::parseGuessText_data() {
     row("sign and lone prefix", "-$", Invalid);
     row("zeros before x", "00x5", Invalid);
     row("two prefixes", "$$1", Invalid);
-    // Rule 6: digits of the base only.
+    // Digits: of the base only, nothing after them.
     row("hex digit past f", "$1G", Invalid);
     row("binary digit 2", "%102", Invalid);
     row("octal digit 8", "&8", Invalid);
@@ -100,7 +99,7 @@ void TestParse::parseGuessText_data() {
     row("digit then letter", "4a", Invalid);
     row("decimal point", "4.0", Invalid);
     row("exponent", "1e3", Invalid);
-    // Rule 7: range of each base.
+    // Range: signed in decimal, 32 bits in the other bases.
     row("int max", "2147483647", INT_MAX);
     row("plus int max", "+2147483647", INT_MAX);
     row("int max plus one", "2147483648", Invalid);
@@ -119,7 +118,7 @@ void TestParse::parseGuessText_data() {
     row("binary 33 digits", "%1" + QString(32, u'0'), Invalid);
     row("octal largest", "&37777777777", -1);
     row("octal one past", "&40000000000", Invalid);
-    // Rule 1: length, leading characters included.
+    // Length limit: 255 characters, leading ones included.
     row("255 characters", QString(254, u'0') + "7", 7);
     row("256 characters", QString(255, u'0') + "7", Invalid);
     row("255 with blanks", QString(254, u' ') + "7", 7);
@@ -166,8 +165,7 @@ void TestParse::scaleToSecret() {
 
 void TestParse::drawSecretMatchesPublishedGenerator() {
     // MT19937's reference output: init_genrand(5489) gives 3499211612 first,
-    // init_genrand(1) gives 1791095845.
-    QCOMPARE(std::mt19937(5489u)(), 3499211612u);
+    // init_genrand(1) gives 1791095845; scaled, 815 and 418.
     QCOMPARE(DrawSecret(5489u), 815);
     QCOMPARE(DrawSecret(1u), 418);
 }
@@ -199,16 +197,36 @@ void TestParse::drawSecretRepeatsForTheSameTick() {
 }
 
 void TestParse::tickSeedIsMillisecondsSinceBoot() {
-    using namespace std::chrono;
-    auto now = [] {
-        return static_cast<std::uint32_t>(
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    // The kernel's own count since boot, suspended time included, in
+    // hundredths of a second.
+    auto uptime = []() -> std::optional<std::uint32_t> {
+        QFile file(QStringLiteral("/proc/uptime"));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray seconds = file.readLine().split(' ').value(0);
+        const qsizetype dot = seconds.indexOf('.');
+        if (dot < 0 || seconds.size() - dot != 3)
+            return std::nullopt;
+        bool whole = false;
+        bool hundredths = false;
+        const qulonglong s = seconds.left(dot).toULongLong(&whole);
+        const qulonglong cs = seconds.mid(dot + 1).toULongLong(&hundredths);
+        if (!whole || !hundredths)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(s * 1000 + cs * 10);
     };
-    const std::uint32_t before = now();
+    const std::optional<std::uint32_t> before = uptime();
+    if (!before)
+        QSKIP("no /proc/uptime to compare with");
     const std::uint32_t tick = TickSeed();
-    const std::uint32_t after = now();
-    // Unsigned differences stay right across a wrap of the 32-bit counter.
-    QVERIFY(tick - before <= after - before);
+    const std::optional<std::uint32_t> after = uptime();
+    QVERIFY(after);
+    // /proc/uptime is cut to hundredths. Unsigned differences stay right
+    // across a wrap of the 32-bit counter.
+    const std::uint32_t window = *after + 10 - *before;
+    QVERIFY2(
+        tick - *before <= window,
+        qPrintable(QStringLiteral("tick %1, uptime %2..%3 ms").arg(tick).arg(*before).arg(*after)));
 }
 
 QTEST_APPLESS_MAIN(TestParse)

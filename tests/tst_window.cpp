@@ -10,6 +10,8 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -21,16 +23,24 @@
 
 namespace {
 
-// A shown, active window with the focus where the player finds it.
-std::unique_ptr<TForm1> ShowForm() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    // A window manager activates a new window; a bare X server has none.
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        qWarning("window did not become active");
-    return form;
+// Shows a window and makes it active, as a window manager would; a bare X
+// server has none.
+void ShowAndActivate(QWidget* window) {
+    window->show();
+    window->activateWindow();
 }
+
+} // namespace
+
+// A new window F, shown and active with the focus where the player finds it.
+// The test stops here if the window cannot become active: keys sent to an
+// inactive window go astray.
+#define SHOW_FORM(F)                                                                               \
+    const auto F = std::make_unique<TForm1>();                                                     \
+    ShowAndActivate(F.get());                                                                      \
+    QVERIFY2(QTest::qWaitForWindowActive(F.get()), "the window did not become active")
+
+namespace {
 
 QWidget* Focus() {
     return QApplication::focusWidget();
@@ -64,7 +74,20 @@ QSize TextSize(const QFont& font, const QString& text) {
             std::max(fm.ascent() + fm.descent() + 1, fm.ascent() + ink.bottom() + 1)};
 }
 
-// Records the regions that widgets are asked to paint.
+// The Paste entry of a line edit's context menu, found by the shortcut its
+// text shows in whatever language.
+QAction* PasteAction(const QMenu& menu) {
+    const QString shortcut =
+        u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions()) {
+        if (action->text().endsWith(shortcut))
+            return action;
+    }
+    return nullptr;
+}
+
+// Records the regions that widgets are asked to paint. A resize of a watched
+// widget starts the record afresh: what counts is painted after it.
 class PaintSpy : public QObject {
 public:
     explicit PaintSpy(const QList<QWidget*>& widgets) {
@@ -77,6 +100,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint)
             painted[watched] += static_cast<QPaintEvent*>(event)->region();
+        else if (event->type() == QEvent::Resize)
+            painted.clear();
         return false;
     }
 };
@@ -93,6 +118,7 @@ private slots:
     void layout_data();
     void layout();
     void fonts();
+    void backgroundIsButtonFace();
     void fixedSizeWithoutMaximise();
     void centredOnScreen();
     void accessKeyIsMarked();
@@ -118,6 +144,8 @@ private slots:
     void pastesBringAnyText();
     void contextMenuPaste();
     void dropBringsText();
+    void solvedBoxTakesNoText_data();
+    void solvedBoxTakesNoText();
 
     void tabOrder();
     void guessRepaintsOnlyWhatChanged();
@@ -136,10 +164,13 @@ private slots:
 
 void TestWindow::init() {
     QGuiApplication::clipboard()->clear();
+    // A slot misspelt in form1.ui shows only as a warning when it is connected.
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("^(QObject::connect|QMetaObject::connectSlotsByName)")));
 }
 
 void TestWindow::startState() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Tombelo"));
     QCOMPARE(f->Label1->text(), GameText::Intro);
     QCOMPARE(f->Label2->text(), QStringLiteral("Rate mal:"));
@@ -196,7 +227,7 @@ void TestWindow::layout() {
     QFETCH(QRect, geometry);
     QFETCH(bool, autoSize);
     QFETCH(int, alignment);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     auto* w = f->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(w->parentWidget()->objectName(), parent);
@@ -210,7 +241,7 @@ void TestWindow::layout() {
         return;
     }
     // A label that sizes itself keeps its corner; its size is its text's,
-    // which with Liberation Sans differs from the design by a pixel at most.
+    // which with Liberation Sans differs from the design by 3 pixels at most.
     const auto* label = qobject_cast<TAutoSizeLabel*>(w);
     QVERIFY(label);
     QCOMPARE(w->pos(), geometry.topLeft());
@@ -220,7 +251,7 @@ void TestWindow::layout() {
 }
 
 void TestWindow::fonts() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     struct Row {
         QWidget* widget;
         int pixels;
@@ -252,8 +283,30 @@ void TestWindow::fonts() {
     }
 }
 
+void TestWindow::backgroundIsButtonFace() {
+    // A palette whose button face differs from the window colour, so that
+    // the window's own background shows which one it is painted with.
+    const QPalette original = QApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xD8, 0xFF));
+    palette.setColor(QPalette::Button, QColor(0xFF, 0xE8, 0xC0));
+    QApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    SHOW_FORM(f);
+    const QImage image = f->grab().toImage();
+    // Corners and the gap between the controls belong to no control.
+    for (const QPoint at : {QPoint(2, 2), QPoint(538, 2), QPoint(2, 330), QPoint(160, 100)}) {
+        const QPoint pixel = at * image.devicePixelRatio();
+        QVERIFY2(image.pixelColor(pixel) == palette.color(QPalette::Button),
+                 qPrintable(QStringLiteral("%1,%2 is %3")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(image.pixelColor(pixel).name())));
+    }
+}
+
 void TestWindow::fixedSizeWithoutMaximise() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QCOMPARE(f->size(), QSize(541, 333));
     QCOMPARE(f->minimumSize(), QSize(541, 333));
     QCOMPARE(f->maximumSize(), QSize(541, 333));
@@ -267,7 +320,7 @@ void TestWindow::fixedSizeWithoutMaximise() {
 }
 
 void TestWindow::centredOnScreen() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     const QRect area = f->screen()->availableGeometry();
     const QRect frame = f->frameGeometry();
     // Centred along each axis; along one where the window is larger than the
@@ -292,13 +345,19 @@ void TestWindow::centredOnScreen() {
 }
 
 void TestWindow::accessKeyIsMarked() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QCOMPARE(f->Button2->shortcut(), QKeySequence(Qt::ALT | Qt::Key_N));
-    QVERIFY(f->Button2->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, f->Button2));
+    // A screen reader names the access key with the button.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f->Button2);
+    QVERIFY(iface);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{QStringLiteral("Alt+N")});
 }
 
 void TestWindow::wholeGameByKeyboard() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     int low = 1;
     int high = 1000;
     int guesses = 0;
@@ -345,7 +404,7 @@ void TestWindow::wholeGameByKeyboard() {
 }
 
 void TestWindow::wholeGameByMouse() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = 640;
     struct Step {
         const char* text;
@@ -392,7 +451,7 @@ void TestWindow::enterFromEveryControl_data() {
 
 void TestWindow::enterFromEveryControl() {
     QFETCH(QString, focus);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = 10;
     Type(QStringLiteral("9"));
     f->findChild<QWidget*>(focus)->setFocus();
@@ -409,7 +468,7 @@ void TestWindow::enterFromEveryControl() {
 }
 
 void TestWindow::enterRaisesEditingDoneBeforeTheClick() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QStringList order;
     connect(f->Edit1, &QLineEdit::editingFinished, f.get(), [&] { order << "editing done"; });
     connect(f->Button1, &QPushButton::clicked, f.get(), [&] { order << "click"; });
@@ -419,7 +478,7 @@ void TestWindow::enterRaisesEditingDoneBeforeTheClick() {
 }
 
 void TestWindow::enterDoesNothingWhileOkIsHidden() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     Type(QStringLiteral("5"));
     f->Button1->hide();
     QSignalSpy okClicks(f->Button1, &QPushButton::clicked);
@@ -440,7 +499,7 @@ void TestWindow::enterWithModifierDoesNothing_data() {
 
 void TestWindow::enterWithModifierDoesNothing() {
     QFETCH(int, modifiers);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QSignalSpy okClicks(f->Button1, &QPushButton::clicked);
     Type(QStringLiteral("5"));
     PressEnter(Qt::KeyboardModifiers(modifiers));
@@ -461,11 +520,11 @@ void TestWindow::okAndEnterGiveTheSameResult_data() {
 
 void TestWindow::okAndEnterGiveTheSameResult() {
     QFETCH(QString, typed);
-    const auto byEnter = ShowForm();
+    SHOW_FORM(byEnter);
     byEnter->Game->Secret = 321;
     Type(typed);
     PressEnter();
-    const auto byClick = ShowForm();
+    SHOW_FORM(byClick);
     byClick->Game->Secret = 321;
     Type(typed);
     QTest::mouseClick(byClick->Button1, Qt::LeftButton);
@@ -491,7 +550,7 @@ void TestWindow::altNStartsOverFromAnyFocus_data() {
 void TestWindow::altNStartsOverFromAnyFocus() {
     QFETCH(QString, focus);
     QFETCH(bool, solved);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = 77;
     Type(solved ? QStringLiteral("77") : QStringLiteral("78"));
     PressEnter();
@@ -526,7 +585,7 @@ void TestWindow::typingRefusesAllButDigits_data() {
 void TestWindow::typingRefusesAllButDigits() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     for (const QChar c : typed) {
         // Each character as a key press carrying that text, as a keyboard
         // layout would deliver it.
@@ -541,7 +600,7 @@ void TestWindow::typingRefusesAllButDigits() {
 }
 
 void TestWindow::inputMethodCommitsKeepOnlyDigits() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QInputMethodEvent mixed;
     mixed.setCommitString(QStringLiteral("4a2 "));
     QCoreApplication::sendEvent(f->Edit1, &mixed);
@@ -557,7 +616,7 @@ void TestWindow::inputMethodCommitsKeepOnlyDigits() {
 }
 
 void TestWindow::editingKeysStillWork() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     Type(QStringLiteral("123"));
     QTest::keyClick(f->Edit1, Qt::Key_Backspace);
     QCOMPARE(f->Edit1->text(), QStringLiteral("12"));
@@ -591,7 +650,7 @@ void TestWindow::pastesBringAnyText() {
     QFETCH(int, secret);
     QFETCH(QString, message);
     QFETCH(QKeySequence, keys);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = secret;
     QGuiApplication::clipboard()->setText(pasted);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), pasted);
@@ -602,15 +661,11 @@ void TestWindow::pastesBringAnyText() {
 }
 
 void TestWindow::contextMenuPaste() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QGuiApplication::clipboard()->setText(QStringLiteral("x2A"));
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("x2A"));
     const std::unique_ptr<QMenu> menu(f->Edit1->createStandardContextMenu());
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QStringLiteral("&Paste")))
-            paste = action;
-    }
+    QAction* paste = PasteAction(*menu);
     QVERIFY(paste);
     QVERIFY(paste->isEnabled());
     paste->trigger();
@@ -621,7 +676,7 @@ void TestWindow::contextMenuPaste() {
 }
 
 void TestWindow::dropBringsText() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     QMimeData data;
     data.setText(QStringLiteral(" 7"));
     const QPoint at = f->Edit1->rect().center();
@@ -635,8 +690,68 @@ void TestWindow::dropBringsText() {
     QCOMPARE(f->Edit1->text(), QStringLiteral(" 7"));
 }
 
+void TestWindow::solvedBoxTakesNoText_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu paste", "middle-click paste",
+                            "drop", "Ctrl+X", "Backspace", "Delete", "Ctrl+Z"})
+        QTest::newRow(way) << way;
+}
+
+void TestWindow::solvedBoxTakesNoText() {
+    QFETCH(QString, way);
+    SHOW_FORM(f);
+    f->Game->Secret = 77;
+    Type(QStringLiteral("77"));
+    PressEnter();
+    QVERIFY(Solved(*f));
+    const QString offered = QStringLiteral("12");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(offered);
+    QTRY_COMPARE(clipboard->text(), offered);
+
+    if (way == "Ctrl+V") {
+        QTest::keySequence(f->Edit1, QKeySequence(Qt::CTRL | Qt::Key_V));
+    } else if (way == "Shift+Insert") {
+        QTest::keySequence(f->Edit1, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    } else if (way == "context menu paste") {
+        const std::unique_ptr<QMenu> menu(f->Edit1->createStandardContextMenu());
+        QAction* paste = PasteAction(*menu);
+        // Read-only, the menu offers no paste, or none that can be chosen.
+        if (paste) {
+            QVERIFY(!paste->isEnabled());
+            paste->trigger();
+        }
+    } else if (way == "middle-click paste") {
+        if (!clipboard->supportsSelection())
+            QSKIP("no selection to paste from on this platform");
+        clipboard->setText(offered, QClipboard::Selection);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), offered);
+        QTest::mouseClick(f->Edit1, Qt::MiddleButton);
+    } else if (way == "drop") {
+        QMimeData data;
+        data.setText(offered);
+        const QPoint at = f->Edit1->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->Edit1, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->Edit1, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->Edit1, &drop);
+    } else if (way == "Ctrl+X") {
+        QTest::keySequence(f->Edit1, QKeySequence(Qt::CTRL | Qt::Key_X));
+    } else if (way == "Backspace") {
+        QTest::keyClick(f->Edit1, Qt::Key_Backspace);
+    } else if (way == "Delete") {
+        QTest::keyClick(f->Edit1, Qt::Key_Delete);
+    } else {
+        QTest::keySequence(f->Edit1, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    }
+    QCOMPARE(f->Edit1->text(), QStringLiteral("77"));
+    QVERIFY(Solved(*f));
+}
+
 void TestWindow::tabOrder() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     const QList<QWidget*> order{f->Edit1, f->Button1, f->Button2, f->Edit1};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(Focus(), Qt::Key_Tab);
@@ -650,11 +765,17 @@ void TestWindow::tabOrder() {
 }
 
 void TestWindow::guessRepaintsOnlyWhatChanged() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = 500;
     Type(QStringLiteral("7"));
-    PressEnter(); // the statistics text changes once, at the first guess
-    QTest::qWait(50);
+    {
+        // The statistics text changes once, at the first guess: the label
+        // narrows to its new text, and the group box paints the strip it left.
+        PaintSpy first({f->GroupBox1, f->LabelStatistik});
+        PressEnter();
+        QTRY_VERIFY(f->LabelStatistik->width() == f->LabelStatistik->sizeHint().width() &&
+                    first.painted.contains(f->GroupBox1));
+    }
     PaintSpy spy({f.get(), f->Label1, f->LabelVersuche, f->Button2, f->GroupBox1});
     Type(QStringLiteral("900"));
     PressEnter();
@@ -676,7 +797,7 @@ void TestWindow::closingEndsTheEventLoop_data() {
 
 void TestWindow::closingEndsTheEventLoop() {
     QFETCH(QString, typed);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = 8;
     Type(typed);
     PressEnter();
@@ -716,7 +837,7 @@ void TestWindow::accessibleNames() {
     QFETCH(QString, name);
     QFETCH(int, role);
     QFETCH(QString, heard);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     auto* widget = f->findChild<QWidget*>(name);
     QVERIFY(widget);
     // The text is the name; nothing is laid over it.
@@ -743,10 +864,12 @@ void RecordAnnouncement(QAccessibleEvent* event) {
 } // namespace
 
 void TestWindow::changesAreAnnounced() {
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     f->Game->Secret = 30;
     // Qt reports changes only while an accessibility bus is switched on, as
     // with a screen reader running; the X11 run of these tests has one.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("no accessibility bus on the offscreen platform");
     const bool active = QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000);
     if (!active) {
         if (qEnvironmentVariableIsSet("TOMBELO_EXPECT_A11Y"))
@@ -811,7 +934,7 @@ void Reach(TForm1& f, const QString& state) {
 
 void TestWindow::textsShowWhole() {
     QFETCH(QString, state);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     Reach(*f, state);
     if (QTest::currentTestFailed())
         return;
@@ -894,7 +1017,7 @@ void TestWindow::controlsDoNotOverlap_data() {
 
 void TestWindow::controlsDoNotOverlap() {
     QFETCH(QString, state);
-    const auto f = ShowForm();
+    SHOW_FORM(f);
     Reach(*f, state);
     if (QTest::currentTestFailed())
         return;

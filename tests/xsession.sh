@@ -63,6 +63,8 @@ cleanup() {
     rm -rf "$logs"
 }
 trap cleanup EXIT
+# A timeout's kill still takes the server and the window manager down.
+trap 'exit 143' TERM INT HUP
 
 show_logs() {
     for log in "$logs"/*.log; do
@@ -88,8 +90,10 @@ wait_for() {
 }
 
 # Xvfb writes the display number it took once it accepts connections: no
-# probing for a free number, no race with another server starting.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+# probing for a free number, no race with another server starting. Without
+# -noreset the server resets when its last client leaves (the readiness
+# probe), and refuses whoever connects during the reset.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
 pids+=($!)
 has_display() { grep -q '^[0-9][0-9]*$' "$logs/display"; }
 wait_for has_display || fail "Xvfb reported no display"

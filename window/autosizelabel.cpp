@@ -76,7 +76,6 @@ void TAutoSizeLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = contentsRect();
     const int step = LineStep();
-    const QFontMetrics fm(font());
     int top = area.top();
     for (const QString& line : Lines()) {
         style()->drawItemText(&painter, QRect(area.left(), top, area.width(), step),

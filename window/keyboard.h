@@ -12,6 +12,8 @@ class QWidget;
 // The focused control sees the key first, so a line edit still reports
 // editingFinished. The key is consumed even while the button is disabled.
 class TDefaultButtonKey : public QObject {
+    Q_OBJECT
+
 public:
     TDefaultButtonKey(QWidget* window, QPushButton* button);
 
@@ -28,6 +30,8 @@ private:
 // key press nor by an input-method commit. Pastes and drops are left alone:
 // a validator would block those too.
 class TDigitsOnlyInput : public QObject {
+    Q_OBJECT
+
 public:
     explicit TDigitsOnlyInput(QLineEdit* edit);
 
