@@ -1,27 +1,105 @@
 #!/bin/bash
-# The game in a real X session with a window manager, seen from outside: the
-# window manager may neither resize nor maximise the window, and closing the
-# window the way a user does ends the program with status 0.
-# Usage (under a window manager, see xsession.sh --wm): desktop_session.sh TOMBELO
+# The game in a real X session with a window manager, seen from outside:
+# - the whole window, title bar included, opens in the middle of the primary
+#   monitor's available area;
+# - the window manager may neither resize nor maximise it;
+# - command-line arguments change nothing, Qt's own options included;
+# - closing the window the way a user does ends the program with status 0.
+# Usage (under a window manager, see xsession.sh --wm):
+#   desktop_session.sh [--two-monitors] TOMBELO
+# --two-monitors splits the X screen (at least 3200x1200) into a laptop panel
+# on the left and a primary external monitor on the right.
 set -euo pipefail
+if [ "$1" = --two-monitors ]; then
+    xrandr --setmonitor laptop 1280/300x800/200+0+200 none >/dev/null
+    xrandr --setmonitor '*external' 1920/500x1200/300+1280+0 none >/dev/null
+    shift
+fi
 app=$1
 export QT_QPA_PLATFORM=xcb
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
 
 fail() {
     echo "desktop session: $*" >&2
     exit 1
 }
 
-"$app" &
-game=$!
-window=
-for _ in $(seq 100); do
-    window=$(wmctrl -l | awk '$NF == "Tombelo" { print $1; exit }')
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Tombelo appeared"
+# The area the window belongs in: the primary monitor where one is marked,
+# within the work area the window manager leaves free.
+read -r wx wy ww wh < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)
+if primary=$(xrandr --listmonitors | awk '$2 ~ /^\*/ { print $3; exit }') && [ -n "$primary" ]; then
+    # WIDTH/MMxHEIGHT/MM+X+Y
+    IFS='/x+' read -r mw _ mh _ mx my <<<"$primary"
+    ax=$((mx > wx ? mx : wx))
+    ay=$((my > wy ? my : wy))
+    ww=$(((mx + mw < wx + ww ? mx + mw : wx + ww) - ax))
+    wh=$(((my + mh < wy + wh ? my + mh : wy + wh) - ay))
+    wx=$ax
+    wy=$ay
+fi
 
+# start [ARGS...]: starts the game, sets $game and $window.
+start() {
+    "$app" "$@" &
+    game=$!
+    window=
+    for _ in $(seq 200); do
+        window=$(wmctrl -l | awk '$NF == "Tombelo" { print $1; exit }')
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || fail "no window titled Tombelo appeared (arguments: $*)"
+    # The frame is known once the window manager has framed the window.
+    for _ in $(seq 200); do
+        xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = ' && break
+        sleep 0.05
+    done
+}
+
+# Prints the frame's left, top, width and height.
+frame_of() {
+    local info extents l r t b x y w h
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+    w=$(awk '/Width:/ { print $NF }' <<<"$info")
+    h=$(awk '/Height:/ { print $NF }' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$extents"
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+check_window() {
+    local what=$1 fx fy fw fh size
+    [ "$(xprop -id "$window" _NET_WM_NAME | sed 's/.*= //')" = '"Tombelo"' ] ||
+        fail "$what: the title is $(xprop -id "$window" _NET_WM_NAME)"
+    size=$(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }')
+    [ "$size" = 541x333 ] || fail "$what: the client area is $size"
+    read -r fx fy fw fh < <(frame_of "$window")
+    # Centred within a pixel: twice the offset between the centres is at most 2.
+    local dx=$((2 * fx + fw - 2 * wx - ww)) dy=$((2 * fy + fh - 2 * wy - wh))
+    if [ "${dx#-}" -gt 2 ] || [ "${dy#-}" -gt 2 ]; then
+        fail "$what: the frame ${fw}x$fh at $fx,$fy is not centred in ${ww}x$wh at $wx,$wy"
+    fi
+}
+
+# What the window shows, apart from the input box, whose cursor blinks.
+screenshot() {
+    import -window "$window" "$shots/raw.png"
+    convert "$shots/raw.png" -fill black -draw 'rectangle 168,111 389,185' "$1"
+}
+
+close_window() {
+    wmctrl -i -c "$window"
+    status=0
+    timeout 10 tail --pid="$game" -f /dev/null || fail "the program did not end after its window closed"
+    wait "$game" || status=$?
+    [ "$status" = 0 ] || fail "the program ended with status $status"
+}
+
+start
+check_window "started without arguments"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: 541 by 333" <<<"$hints" || fail "minimum size is not 541x333: $hints"
 grep -q "maximum size: 541 by 333" <<<"$hints" || fail "maximum size is not 541x333: $hints"
@@ -31,10 +109,19 @@ grep -q "_NET_WM_ACTION_MINIMIZE" <<<"$actions" || fail "the window cannot be mi
 if grep -qE "_NET_WM_ACTION_(MAXIMIZE|RESIZE)" <<<"$actions"; then
     fail "the window manager offers to resize or maximise: $actions"
 fi
+screenshot "$shots/plain.png"
+close_window
 
-wmctrl -i -c "$window"
-status=0
-timeout 10 tail --pid="$game" -f /dev/null || fail "the program did not end after its window closed"
-wait "$game" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status"
-echo "desktop session: fixed size, no maximise, closed with status 0"
+# Qt's own options are arguments like any other: none of them may act.
+start -qwindowtitle Fremd -qwindowgeometry 200x100+10+10 -reverse -style windows
+check_window "started with Qt's options"
+screenshot "$shots/options.png"
+differing=$(compare -metric AE "$shots/plain.png" "$shots/options.png" null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "with Qt's options, $differing pixels differ from a plain start"
+close_window
+# One that Qt would abort on.
+start -platform nonsense
+check_window "started with -platform nonsense"
+close_window
+echo "desktop session: centred on the primary monitor, fixed size, no maximise," \
+    "arguments ignored, closed with status 0"

@@ -135,6 +135,9 @@ private slots:
     void okAndEnterGiveTheSameResult();
     void altNStartsOverFromAnyFocus_data();
     void altNStartsOverFromAnyFocus();
+    void altNActsBeforeTheNextKey_data();
+    void altNActsBeforeTheNextKey();
+    void okIsTheDefaultButton();
 
     void typingRefusesAllButDigits_data();
     void typingRefusesAllButDigits();
@@ -391,7 +394,6 @@ void TestWindow::wholeGameByKeyboard() {
     QCOMPARE(f->Edit1->text(), secret);
 
     QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(f->Label1->text(), GameText::Intro);
     CheckNewGameShown(*f);
 
     // And the next game is played the same way.
@@ -492,16 +494,21 @@ void TestWindow::enterDoesNothingWhileOkIsHidden() {
 
 void TestWindow::enterWithModifierDoesNothing_data() {
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Shift") << int(Qt::ShiftModifier);
-    QTest::newRow("Ctrl") << int(Qt::ControlModifier);
-    QTest::newRow("Alt") << int(Qt::AltModifier);
+    QTest::addColumn<QString>("focus");
+    for (const char* focus : {"Edit1", "Button1", "Button2"}) {
+        QTest::addRow("Shift, %s", focus) << int(Qt::ShiftModifier) << focus;
+        QTest::addRow("Ctrl, %s", focus) << int(Qt::ControlModifier) << focus;
+        QTest::addRow("Alt, %s", focus) << int(Qt::AltModifier) << focus;
+    }
 }
 
 void TestWindow::enterWithModifierDoesNothing() {
     QFETCH(int, modifiers);
+    QFETCH(QString, focus);
     SHOW_FORM(f);
     QSignalSpy okClicks(f->Button1, &QPushButton::clicked);
     Type(QStringLiteral("5"));
+    f->findChild<QWidget*>(focus)->setFocus();
     PressEnter(Qt::KeyboardModifiers(modifiers));
     QCOMPARE(okClicks.count(), 0);
     QCOMPARE(f->Label1->text(), GameText::Intro);
@@ -558,10 +565,52 @@ void TestWindow::altNStartsOverFromAnyFocus() {
     auto* focused = f->findChild<QWidget*>(focus);
     if (focused->isEnabled())
         focused->setFocus();
+    QWidget* before = Focus();
     QSignalSpy newGameClicks(f->Button2, &QPushButton::clicked);
     QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(newGameClicks.count(), 1);
+    // Done at once, and no click still under way to land later.
+    QCOMPARE(newGameClicks.count(), 1);
+    QVERIFY(!f->Button2->isDown());
     CheckNewGameShown(*f);
+    QCOMPARE(Focus(), before);
+}
+
+void TestWindow::altNActsBeforeTheNextKey_data() {
+    altNStartsOverFromAnyFocus_data();
+}
+
+void TestWindow::altNActsBeforeTheNextKey() {
+    QFETCH(QString, focus);
+    QFETCH(bool, solved);
+    SHOW_FORM(f);
+    f->Game->Secret = 77;
+    Type(solved ? QStringLiteral("77") : QStringLiteral("78"));
+    PressEnter();
+    QCOMPARE(Solved(*f), solved);
+    auto* focused = f->findChild<QWidget*>(focus);
+    if (focused->isEnabled())
+        focused->setFocus();
+    // The keys follow each other as fast as a player types, with no wait.
+    QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
+    f->Edit1->setFocus();
+    f->Game->Secret = 600;
+    Type(QStringLiteral("500"));
+    PressEnter();
+    QCOMPARE(f->Edit1->text(), QStringLiteral("500"));
+    QCOMPARE(f->Label1->text(), GameText::TooSmall);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
+}
+
+void TestWindow::okIsTheDefaultButton() {
+    SHOW_FORM(f);
+    QVERIFY(f->Button1->isDefault());
+    QVERIFY(!f->Button2->isDefault());
+    // As a screen reader learns it (AT-SPI's is-default).
+    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(f->Button1);
+    QAccessibleInterface* newGame = QAccessible::queryAccessibleInterface(f->Button2);
+    QVERIFY(ok && newGame);
+    QVERIFY(ok->state().defaultButton);
+    QVERIFY(!newGame->state().defaultButton);
 }
 
 void TestWindow::typingRefusesAllButDigits_data() {

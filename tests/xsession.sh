@@ -5,7 +5,8 @@
 # screen reader. Every part is up and answering before the command starts; the
 # parts' logs are printed when the command fails.
 #
-# Usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] -- COMMAND [ARGS...]
+# Usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] [--needs "TOOL..."] -- COMMAND [ARGS...]
+# --needs names further programs the command runs.
 #
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
@@ -14,12 +15,17 @@ set -euo pipefail
 wm=false
 a11y=false
 screen=1280x1024x24
+extra=()
 while [ $# -gt 0 ]; do
     case $1 in
     --wm) wm=true ;;
     --a11y) a11y=true ;;
     --screen)
         screen=$2
+        shift
+        ;;
+    --needs)
+        read -ra extra <<<"$2"
         shift
         ;;
     --)
@@ -31,7 +37,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ $# -gt 0 ] || {
-    echo "usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] -- COMMAND..." >&2
+    echo "usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] [--needs TOOLS] -- COMMAND..." >&2
     exit 2
 }
 
@@ -44,7 +50,7 @@ missing() {
     exit 77
 }
 
-needed=(Xvfb xdpyinfo xprop dbus-run-session)
+needed=(Xvfb xdpyinfo xprop dbus-run-session "${extra[@]}")
 $wm && needed+=(openbox)
 $a11y && needed+=(gdbus)
 for tool in "${needed[@]}"; do

@@ -5,11 +5,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <algorithm>
 
 TDefaultButtonKey::TDefaultButtonKey(QWidget* window, QPushButton* button)
     : QObject(window), button_(button) {
     window->installEventFilter(this);
+    // A default QPushButton that has the focus would click itself on Enter,
+    // with any modifier; the key is ours before it is the button's.
+    button->installEventFilter(this);
 }
 
 bool TDefaultButtonKey::IsEnterKey(const QKeyEvent* event) {
@@ -20,11 +24,34 @@ bool TDefaultButtonKey::IsEnterKey(const QKeyEvent* event) {
 
 bool TDefaultButtonKey::eventFilter(QObject* watched, QEvent* event) {
     // Key presses that the focused child ignored arrive here at the window.
-    if (event->type() != QEvent::KeyPress || !IsEnterKey(static_cast<QKeyEvent*>(event)))
+    if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsEnterKey(key)) {
+        if (watched == button_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // Not for the button: on to the window, as from any other control.
+            key->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (button_->isEnabled() && button_->isVisible())
         button_->click();
     return true;
+}
+
+TInstantAccessKey::TInstantAccessKey(QAbstractButton* button) : QObject(button), button_(button) {
+    button->installEventFilter(this);
+}
+
+bool TInstantAccessKey::eventFilter(QObject* watched, QEvent* event) {
+    // The button's own shortcut event would start an animated click that lands
+    // some 100 ms later, after the keys typed next.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        button_->click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {

@@ -2,15 +2,18 @@
 
 #include <QObject>
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
 // Enter (Return or keypad Enter, no modifier) anywhere in a window clicks its
-// default button, as in a dialog; QPushButton::setDefault only works there.
+// default button, as in a dialog; QPushButton::setDefault only works there
+// (outside a dialog it marks the button for the style and accessibility).
 // The focused control sees the key first, so a line edit still reports
-// editingFinished. The key is consumed even while the button is disabled.
+// editingFinished; the default button itself does not see Enter at all. The
+// key is consumed even while the button is disabled.
 class TDefaultButtonKey : public QObject {
     Q_OBJECT
 
@@ -24,6 +27,22 @@ protected:
 
 private:
     QPushButton* button_;
+};
+
+// The button's access key (Alt+letter) clicks it at once, like a mouse click,
+// so that the keys typed next already meet the result. The letter stays
+// underlined and the shortcut as accessibility reports it stays the same.
+class TInstantAccessKey : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TInstantAccessKey(QAbstractButton* button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAbstractButton* button_;
 };
 
 // Typed text other than ASCII digits never reaches the line edit, neither by

@@ -1,16 +1,28 @@
 #include "screen.h"
 
+#include "x11frame.h"
+
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 void CentreOnScreen(QWidget* window) {
-    const QScreen* screen = window->screen();
+    const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size();
+    // Where the window manager tells nothing, the frame the platform knows.
+    const QRect inner = window->geometry();
+    const QRect outerNow = window->frameGeometry();
+    const QMargins known(inner.left() - outerNow.left(), inner.top() - outerNow.top(),
+                         outerNow.right() - inner.right(), outerNow.bottom() - inner.bottom());
+    const QMargins frame = RequestFrameExtents(window).value_or(known);
+    const QSize outer = window->size().grownBy(frame);
     // A window larger than the screen keeps its title bar in reach.
-    window->move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
-                 area.y() + std::max(0, (area.height() - frame.height()) / 2));
+    const QPoint frameTopLeft(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                              area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    // The client area's place: move() would mean the frame's or the client's
+    // corner depending on whether the native window exists yet.
+    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
 }

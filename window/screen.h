@@ -2,7 +2,9 @@
 
 class QWidget;
 
-// Moves a top-level widget to the middle of the available area of the screen
-// it is on, frame included where the frame is already known. A window larger
-// than that area goes to its top-left corner.
+// Moves a top-level widget, frame and title bar included, to the middle of
+// the available area of the primary screen. Under X11 the window manager is
+// asked for the frame before the window is mapped, so that it appears in its
+// place at once; without a window manager the window has no frame. A window
+// larger than that area goes to its top-left corner.
 void CentreOnScreen(QWidget* window);

@@ -1,0 +1,103 @@
+#include "x11frame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T> Reply<T> Own(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
+    const auto reply = Own(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit values of a property, or nothing where it is unset.
+std::optional<std::vector<uint32_t>> Property(xcb_connection_t* c, xcb_window_t window,
+                                              xcb_atom_t property, xcb_atom_t type) {
+    const auto reply = Own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type)
+        return std::nullopt;
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<uint32_t>(values, values + count);
+}
+
+// A running window manager names a check window on the root, and that
+// window names itself (a crashed one leaves the root's entry stale).
+bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto onRoot = Property(c, root, check, XCB_ATOM_WINDOW);
+    if (!onRoot || onRoot->empty())
+        return false;
+    const auto onChild = Property(c, onRoot->front(), check, XCB_ATOM_WINDOW);
+    return onChild && !onChild->empty() && onChild->front() == onRoot->front();
+}
+
+bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
+    const auto supported = Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return supported &&
+           std::find(supported->begin(), supported->end(), feature) != supported->end();
+}
+
+} // namespace
+
+std::optional<QMargins> RequestFrameExtents(QWidget* window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    // The native window exists from here on, still unmapped.
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t root = tree->root;
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!WindowManagerRuns(c, root) || !Supports(c, root, request))
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+
+    // The window manager answers by setting _NET_FRAME_EXTENTS on the window,
+    // within a few milliseconds; one that does not is not waited for long.
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto values = Property(c, id, extents, XCB_ATOM_CARDINAL);
+        if (values && values->size() == 4) {
+            // Left, right, top, bottom, in the X server's pixels.
+            const qreal ratio = window->devicePixelRatioF();
+            auto scaled = [ratio](uint32_t v) { return qRound(v / ratio); };
+            return QMargins(scaled((*values)[0]), scaled((*values)[2]), scaled((*values)[1]),
+                            scaled((*values)[3]));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}

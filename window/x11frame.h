@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QMargins>
+#include <optional>
+
+class QWidget;
+
+// The frame an X11 window manager will put around a top-level window that is
+// not mapped yet, asked for with _NET_REQUEST_FRAME_EXTENTS, in the widget's
+// own (device-independent) pixels. Nothing where the platform is not X11, no
+// window manager runs, or it does not answer in time.
+std::optional<QMargins> RequestFrameExtents(QWidget* window);
