@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Set-up, build and checks of Tombelo on Debian 12. Each command installs what
 # it is missing (apt-get; sudo when not root) before it builds.
 #
@@ -8,7 +13,8 @@
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
 #   bash build.sh bench     the benchmarks and their ratios (build-bench/)
 #   bash build.sh package   the Debian package (build-pkg/tombelo_*.deb)
-#   bash build.sh package-check   build, install, check and remove the package
+#   bash build.sh package-check   the package through lintian, a second build,
+#                           hardening-check, autopkgtest, install and purge
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
@@ -21,8 +27,9 @@ TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-u
     x11-xserver-utils imagemagick util-linux)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
-PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
-LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev libbenchmark-dev git)
+PACKAGE_PACKAGES=(dpkg-dev debhelper file)
+CHECK_PACKAGES=(lintian devscripts autopkgtest diffoscope-minimal desktop-file-utils appstream)
+LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev libbenchmark-dev git reuse)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -40,6 +47,19 @@ install_packages() {
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
             "${missing[@]}"
     fi
+}
+
+# build_deb DIR: builds the Debian package the way Debian does, from a copy
+# of the tree in DIR/tombelo-VERSION; the .deb, .buildinfo and .changes land
+# in DIR.
+build_deb() {
+    local out=$1 version
+    version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+    rm -rf "$out"
+    mkdir -p "$out/tombelo-$version"
+    tar --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+        tar -xf - -C "$out/tombelo-$version"
+    (cd "$out/tombelo-$version" && dpkg-buildpackage -us -uc -b)
 }
 
 # configure DIR [cmake options...]
@@ -101,47 +121,66 @@ bench)
     ;;
 package)
     install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-    configure build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    cmake --build build-pkg
-    rm -rf build-pkg/stage
-    DESTDIR="$PWD/build-pkg/stage" cmake --install build-pkg --prefix /usr
-    desktop-file-validate build-pkg/stage/usr/share/applications/*.desktop
-    appstreamcli validate --no-net build-pkg/stage/usr/share/metainfo/*.metainfo.xml
-    (cd build-pkg && rm -f ./*.deb && cpack)
+    build_deb build-pkg
+    ls build-pkg/*.deb
     ;;
 package-check)
-    bash "$0" package
-    deb=$(ls build-pkg/tombelo_*.deb)
+    install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+        "${CHECK_PACKAGES[@]}"
+    build_deb build-pkg
+    deb=build-pkg/tombelo_$(dpkg-parsechangelog -l debian/changelog -S Version)_$(dpkg --print-architecture).deb
+
+    # Debian's own checks of the package, pedantic ones included.
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic build-pkg/*.changes
+    echo "lintian: no tags"
+
+    # Reproducible: built again later, elsewhere, it is the same file.
+    build_deb build-pkg-again/elsewhere
+    again=build-pkg-again/elsewhere/$(basename "$deb")
+    if ! cmp "$deb" "$again"; then
+        diffoscope "$deb" "$again" || true
+        echo "two builds of the same tree differ" >&2
+        exit 1
+    fi
+    echo "reproducible: two builds give the same $(basename "$deb")"
+
     # Whatever step fails, the package does not stay installed.
-    trap 'as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tombelo >/dev/null 2>&1 || true' EXIT
+    trap 'as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb"
-    installed=$(command -v tombelo)
-    test "$installed" = /usr/bin/tombelo
-    if ldd "$installed" | grep 'not found'; then
+    test "$(command -v tombelo || readlink -f /usr/games/tombelo)" = /usr/games/tombelo
+    if ldd /usr/games/tombelo | grep 'not found'; then
         echo "the installed game misses libraries" >&2
         exit 1
     fi
     desktop-file-validate /usr/share/applications/de.tombelo.tombelo.desktop
-    # The installed game starts and keeps running until it is stopped.
-    status=0
-    QT_QPA_PLATFORM=offscreen timeout 3 tombelo || status=$?
-    if [ "$status" != 124 ]; then
-        echo "the installed game ended on its own with status $status" >&2
+    grep -qx 'Exec=/usr/games/tombelo' /usr/share/applications/de.tombelo.tombelo.desktop
+    appstreamcli validate --no-net /usr/share/metainfo/de.tombelo.tombelo.metainfo.xml
+    # Position-independent, stack protector, read-only relocations, immediate
+    # binding, control-flow protection: none may be missing.
+    hardening=$(hardening-check /usr/games/tombelo)
+    echo "$hardening"
+    if grep -q ': no' <<<"$hardening"; then
+        echo "the installed game lacks hardening" >&2
         exit 1
     fi
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tombelo
-    if dpkg-query -W -f='${Status}' tombelo 2>/dev/null | grep -q "ok installed"; then
-        echo "the package is still installed" >&2
+
+    # Debian's test of the installed package (debian/tests).
+    autopkgtest -B "$deb" build-pkg/tombelo-* -- null
+
+    # Removed and purged, it leaves nothing behind.
+    files=$(dpkg -L tombelo | while read -r path; do [ -d "$path" ] || echo "$path"; done)
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo
+    if dpkg-query -W -f='${Status}' tombelo 2>/dev/null | grep -qv 'not-installed'; then
+        echo "the package is still known to dpkg: $(dpkg-query -W -f='${Status}' tombelo)" >&2
         exit 1
     fi
-    for file in /usr/bin/tombelo /usr/share/applications/de.tombelo.tombelo.desktop \
-        /usr/share/metainfo/de.tombelo.tombelo.metainfo.xml; do
+    for file in $files; do
         if [ -e "$file" ]; then
-            echo "$file is left after removal" >&2
+            echo "$file is left after purge" >&2
             exit 1
         fi
     done
-    echo "package installs, starts and removes cleanly"
+    echo "package: lintian-clean, reproducible, hardened, tested installed, purged without a trace"
     ;;
 lint)
     install_packages "${BUILD_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
@@ -154,12 +193,13 @@ lint)
         parse_fuzzer_autogen window_fuzzer_autogen
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
+    reuse lint
     printf '%s\n' $sources | grep '\.cpp$' |
         xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
     echo "lint: no findings"
     ;;
 *)
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '/^# Set-up/,/^# TOMBELO_WERROR/p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

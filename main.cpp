@@ -1,15 +1,20 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "form1.h"
 
 #include <QApplication>
+#include <array>
 
 int main() {
     // The game takes no command-line arguments, so none reaches Qt either
     // (-platform, -reverse, -qwindowgeometry, ...). Qt's environment
     // variables still configure it, as they do every Qt program.
-    static char name[] = "tombelo";
-    static char* arguments[] = {name, nullptr};
+    static std::array<char, 8> name{"tombelo"};
+    static std::array<char*, 2> arguments{name.data(), nullptr};
     int count = 1;
-    QApplication application(count, arguments);
+    QApplication application(count, arguments.data());
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();

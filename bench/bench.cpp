@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // Side-by-side benchmarks; each pair ends in a ratio printed after the run.
 //   parse:   ParseGuessText against std::from_chars on the same decimal texts
 //   guess:   a whole guess on the real window against setting the same three

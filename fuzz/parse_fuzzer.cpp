@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // ParseGuessText against the plain reference reading.
 #include "game.h"
 #include "reference_parse.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game played through the real window by random sequences of pastes,
 // typed keys, Enter, clicks on OK and new games. A model of the rules is kept
 // beside it and compared after every step.

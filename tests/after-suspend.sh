@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs a command as if the machine had slept for a day since boot: in a time
 # namespace whose boot-time clock is a day ahead of its monotonic clock.
 # Usage: after-suspend.sh COMMAND [ARGS...]

@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # The game in a real X session with a window manager, seen from outside:
 # - the whole window, title bar included, opens in the middle of the primary
 #   monitor's available area;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game on real widgets, without the window: five bare controls showing the
 // window's design texts.
 #include "game.h"

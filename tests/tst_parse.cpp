@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The pure parts of the game: reading a guess text and drawing a secret.
 #include "game.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 // The real window, driven by key and mouse events as a player would.
 #include "autosizelabel.h"
 #include "form1.h"
@@ -36,9 +40,9 @@ void ShowAndActivate(QWidget* window) {
 // The test stops here if the window cannot become active: keys sent to an
 // inactive window go astray.
 #define SHOW_FORM(F)                                                                               \
-    const auto F = std::make_unique<TForm1>();                                                     \
-    ShowAndActivate(F.get());                                                                      \
-    QVERIFY2(QTest::qWaitForWindowActive(F.get()), "the window did not become active")
+    const auto F = std::make_unique<TForm1>(); /* NOLINT(bugprone-macro-parentheses) */            \
+    ShowAndActivate((F).get());                                                                    \
+    QVERIFY2(QTest::qWaitForWindowActive((F).get()), "the window did not become active")
 
 namespace {
 
@@ -608,7 +612,8 @@ void TestWindow::okIsTheDefaultButton() {
     // As a screen reader learns it (AT-SPI's is-default).
     QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(f->Button1);
     QAccessibleInterface* newGame = QAccessible::queryAccessibleInterface(f->Button2);
-    QVERIFY(ok && newGame);
+    QVERIFY(ok);
+    QVERIFY(newGame);
     QVERIFY(ok->state().defaultButton);
     QVERIFY(!newGame->state().defaultButton);
 }

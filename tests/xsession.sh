@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs a command inside a desktop made for it alone: an X server (Xvfb) on a
 # display it picks itself, optionally a window manager (openbox), and a private
 # D-Bus session, optionally with the accessibility bus switched on as under a

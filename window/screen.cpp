@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "screen.h"
 
 #include "x11frame.h"
