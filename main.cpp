@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "form1.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <array>
@@ -15,6 +16,7 @@ int main() {
     static std::array<char*, 2> arguments{name.data(), nullptr};
     int count = 1;
     QApplication application(count, arguments.data());
+    LoadGermanQtTexts();
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();

@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "game.h"
 #include "texts.h"
+#include "translation.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -150,6 +151,7 @@ private slots:
     void pastesBringAnyText_data();
     void pastesBringAnyText();
     void contextMenuPaste();
+    void contextMenuIsGerman();
     void dropBringsText();
     void solvedBoxTakesNoText_data();
     void solvedBoxTakesNoText();
@@ -729,6 +731,23 @@ void TestWindow::contextMenuPaste() {
     QCOMPARE(f->Label1->text(), GameText::Right);
 }
 
+void TestWindow::contextMenuIsGerman() {
+    SHOW_FORM(f);
+    const std::unique_ptr<QMenu> menu(f->Edit1->createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            entries << action->text().section(u'\t', 0, 0).remove(u'&');
+    }
+    QCOMPARE(entries, QStringList({QStringLiteral("Rückgängig"), QStringLiteral("Wiederherstellen"),
+                                   QStringLiteral("Ausschneiden"), QStringLiteral("Kopieren"),
+                                   QStringLiteral("Einfügen"), QStringLiteral("Löschen"),
+                                   QStringLiteral("Alles auswählen")}));
+    // The shortcut names too.
+    QCOMPARE(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText),
+             QStringLiteral("Strg+V"));
+}
+
 void TestWindow::dropBringsText() {
     SHOW_FORM(f);
     QMimeData data;
@@ -1087,5 +1106,12 @@ void TestWindow::controlsDoNotOverlap() {
     }
 }
 
-QTEST_MAIN(TestWindow)
+int main(int argc, char* argv[]) {
+    // As the program starts: Qt's own texts in German.
+    QApplication application(argc, argv);
+    LoadGermanQtTexts();
+    TestWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_window.moc"
