@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
-#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -30,33 +30,40 @@ xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// The 32-bit values of a property, or nothing where it is unset.
-std::optional<std::vector<uint32_t>> Property(xcb_connection_t* c, xcb_window_t window,
-                                              xcb_atom_t property, xcb_atom_t type) {
-    const auto reply = Own(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr));
-    if (!reply || reply->format != 32 || reply->type != type)
-        return std::nullopt;
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::vector<uint32_t>(values, values + count);
-}
+// The 32-bit values of a property, read in place from the server's reply;
+// none where it is unset.
+class Property {
+public:
+    Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+        : reply_(Own(xcb_get_property_reply(
+              c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr))) {
+        if (reply_ && reply_->format == 32 && reply_->type == type)
+            values_ = std::span(
+                static_cast<const uint32_t*>(xcb_get_property_value(reply_.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply_.get())) / 4);
+    }
+    std::span<const uint32_t> Values() const { return values_; }
+
+private:
+    Reply<xcb_get_property_reply_t> reply_;
+    std::span<const uint32_t> values_;
+};
 
 // A running window manager names a check window on the root, and that
 // window names itself (a crashed one leaves the root's entry stale).
 bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
     const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const auto onRoot = Property(c, root, check, XCB_ATOM_WINDOW);
-    if (!onRoot || onRoot->empty())
+    const Property onRoot(c, root, check, XCB_ATOM_WINDOW);
+    if (onRoot.Values().empty())
         return false;
-    const auto onChild = Property(c, onRoot->front(), check, XCB_ATOM_WINDOW);
-    return onChild && !onChild->empty() && onChild->front() == onRoot->front();
+    const xcb_window_t child = onRoot.Values().front();
+    const Property onChild(c, child, check, XCB_ATOM_WINDOW);
+    return !onChild.Values().empty() && onChild.Values().front() == child;
 }
 
 bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
-    const auto supported = Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return supported &&
-           std::find(supported->begin(), supported->end(), feature) != supported->end();
+    const Property supported(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::ranges::find(supported.Values(), feature) != supported.Values().end();
 }
 
 } // namespace
@@ -93,13 +100,14 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window) {
     const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (std::chrono::steady_clock::now() < deadline) {
-        const auto values = Property(c, id, extents, XCB_ATOM_CARDINAL);
-        if (values && values->size() == 4) {
+        const Property property(c, id, extents, XCB_ATOM_CARDINAL);
+        const std::span<const uint32_t> values = property.Values();
+        if (values.size() == 4) {
             // Left, right, top, bottom, in the X server's pixels.
             const qreal ratio = window->devicePixelRatioF();
             auto scaled = [ratio](uint32_t v) { return qRound(v / ratio); };
-            return QMargins(scaled((*values)[0]), scaled((*values)[2]), scaled((*values)[1]),
-                            scaled((*values)[3]));
+            return QMargins(scaled(values[0]), scaled(values[2]), scaled(values[1]),
+                            scaled(values[3]));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
