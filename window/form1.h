@@ -4,7 +4,12 @@
 
 #pragma once
 
+// Hidden from moc, which needs only QWidget as the base: whether uic has
+// already written the header when moc reads this one would change moc's
+// output, and two builds of the same tree would differ.
+#ifndef Q_MOC_RUN
 #include "ui_form1.h"
+#endif
 
 #include <QWidget>
 #include <memory>
