@@ -128,7 +128,8 @@ package-check)
     install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
         "${CHECK_PACKAGES[@]}"
     build_deb build-pkg
-    deb=build-pkg/tombelo_$(dpkg-parsechangelog -l debian/changelog -S Version)_$(dpkg --print-architecture).deb
+    version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+    deb=build-pkg/tombelo_${version}_$(dpkg --print-architecture).deb
 
     # Debian's own checks of the package, pedantic ones included.
     lintian --pedantic --display-info --fail-on error,warning,info,pedantic build-pkg/*.changes
@@ -165,7 +166,7 @@ package-check)
     fi
 
     # Debian's test of the installed package (debian/tests).
-    autopkgtest -B "$deb" build-pkg/tombelo-* -- null
+    autopkgtest -B "$deb" "build-pkg/tombelo-$version" -- null
 
     # Removed and purged, it leaves nothing behind.
     files=$(dpkg -L tombelo | while read -r path; do [ -d "$path" ] || echo "$path"; done)
