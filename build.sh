@@ -49,12 +49,17 @@ install_packages() {
     fi
 }
 
+# The version the package is built at, from debian/changelog.
+package_version() {
+    dpkg-parsechangelog -l debian/changelog -S Version
+}
+
 # build_deb DIR: builds the Debian package the way Debian does, from a copy
 # of the tree in DIR/tombelo-VERSION; the .deb, .buildinfo and .changes land
 # in DIR.
 build_deb() {
     local out=$1 version
-    version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+    version=$(package_version)
     rm -rf "$out"
     mkdir -p "$out/tombelo-$version"
     tar --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
@@ -128,7 +133,7 @@ package-check)
     install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
         "${CHECK_PACKAGES[@]}"
     build_deb build-pkg
-    version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+    version=$(package_version)
     deb=build-pkg/tombelo_${version}_$(dpkg --print-architecture).deb
 
     # Debian's own checks of the package, pedantic ones included.

@@ -560,17 +560,27 @@ void TestWindow::altNStartsOverFromAnyFocus_data() {
     }
 }
 
+namespace {
+// Leaves a window playing or solved (its secret is 77), with the focus on the
+// named control where that control can take it; solved, OK cannot.
+void PlayWithFocusOn(TForm1& f, const QString& focus, bool solved) {
+    f.Game->Secret = 77;
+    Type(solved ? QStringLiteral("77") : QStringLiteral("78"));
+    PressEnter();
+    QCOMPARE(Solved(f), solved);
+    auto* focused = f.findChild<QWidget*>(focus);
+    if (focused->isEnabled())
+        focused->setFocus();
+}
+} // namespace
+
 void TestWindow::altNStartsOverFromAnyFocus() {
     QFETCH(QString, focus);
     QFETCH(bool, solved);
     SHOW_FORM(f);
-    f->Game->Secret = 77;
-    Type(solved ? QStringLiteral("77") : QStringLiteral("78"));
-    PressEnter();
-    QCOMPARE(Solved(*f), solved);
-    auto* focused = f->findChild<QWidget*>(focus);
-    if (focused->isEnabled())
-        focused->setFocus();
+    PlayWithFocusOn(*f, focus, solved);
+    if (QTest::currentTestFailed())
+        return;
     QWidget* before = Focus();
     QSignalSpy newGameClicks(f->Button2, &QPushButton::clicked);
     QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
@@ -589,13 +599,9 @@ void TestWindow::altNActsBeforeTheNextKey() {
     QFETCH(QString, focus);
     QFETCH(bool, solved);
     SHOW_FORM(f);
-    f->Game->Secret = 77;
-    Type(solved ? QStringLiteral("77") : QStringLiteral("78"));
-    PressEnter();
-    QCOMPARE(Solved(*f), solved);
-    auto* focused = f->findChild<QWidget*>(focus);
-    if (focused->isEnabled())
-        focused->setFocus();
+    PlayWithFocusOn(*f, focus, solved);
+    if (QTest::currentTestFailed())
+        return;
     // The keys follow each other as fast as a player types, with no wait.
     QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
     f->Edit1->setFocus();

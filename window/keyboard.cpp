@@ -20,24 +20,28 @@ TDefaultButtonKey::TDefaultButtonKey(QWidget* window, QPushButton* button)
     button->installEventFilter(this);
 }
 
+namespace {
+
+bool IsReturnOrEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
 bool TDefaultButtonKey::IsEnterKey(const QKeyEvent* event) {
-    const int key = event->key();
-    return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return IsReturnOrEnter(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool TDefaultButtonKey::eventFilter(QObject* watched, QEvent* event) {
     // Key presses that the focused child ignored arrive here at the window.
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || !IsReturnOrEnter(static_cast<QKeyEvent*>(event)))
         return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsEnterKey(key)) {
-        if (watched == button_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            // Not for the button: on to the window, as from any other control.
-            key->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+    if (!IsEnterKey(static_cast<QKeyEvent*>(event))) {
+        if (watched != button_)
+            return QObject::eventFilter(watched, event);
+        // Not for the button: on to the window, as from any other control.
+        event->ignore();
+        return true;
     }
     if (button_->isEnabled() && button_->isVisible())
         button_->click();
