@@ -4,6 +4,7 @@
 
 // The real window, driven by key and mouse events as a player would.
 #include "autosizelabel.h"
+#include "fonts.h"
 #include "form1.h"
 #include "game.h"
 #include "texts.h"
@@ -124,6 +125,10 @@ private slots:
     void layout();
     void fonts();
     void backgroundIsButtonFace();
+    void contrastRatio_data();
+    void contrastRatio();
+    void blackTextsStayReadable_data();
+    void blackTextsStayReadable();
     void fixedSizeWithoutMaximise();
     void centredOnScreen();
     void accessKeyIsMarked();
@@ -264,7 +269,7 @@ void TestWindow::fonts() {
     struct Row {
         QWidget* widget;
         int pixels;
-        bool black;
+        bool draft;
     };
     const auto table = std::to_array<Row>({
         {f.get(), 23, false},
@@ -284,11 +289,8 @@ void TestWindow::fonts() {
         QVERIFY2(row.widget->font().pixelSize() == row.pixels, qPrintable(name));
         // fontconfig's metric twin of Arial, which fonts-liberation brings.
         QCOMPARE(QFontInfo(row.widget->font()).family(), QStringLiteral("Liberation Sans"));
-        if (row.black) {
-            QVERIFY2(row.widget->palette().color(row.widget->foregroundRole()) == Qt::black,
-                     qPrintable(name));
+        if (row.draft)
             QVERIFY(!row.widget->font().fixedPitch());
-        }
     }
 }
 
@@ -311,6 +313,94 @@ void TestWindow::backgroundIsButtonFace() {
                                 .arg(at.x())
                                 .arg(at.y())
                                 .arg(image.pixelColor(pixel).name())));
+    }
+}
+
+void TestWindow::contrastRatio_data() {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    // Published WCAG 2 figures.
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("one grey") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+    QTest::newRow("#767676, the lightest grey on white")
+        << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    QTest::newRow("#777777, just too light")
+        << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+    QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.00;
+    QTest::newRow("blue on black") << QColor(Qt::blue) << QColor(Qt::black) << 2.44;
+}
+
+void TestWindow::contrastRatio() {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.005,
+             qPrintable(QString::number(ContrastRatio(a, b))));
+    QCOMPARE(ContrastRatio(b, a), ContrastRatio(a, b));
+}
+
+namespace {
+// qt6ct's "darker" face, on which black has a contrast of 2.1:1, and Fusion's.
+const QColor dark(0x42, 0x42, 0x45);
+const QColor light(0xEF, 0xEF, 0xEF);
+} // namespace
+
+void TestWindow::blackTextsStayReadable_data() {
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<bool>("black");
+    QTest::addColumn<bool>("whileShown");
+    // The desktop's own palette: light on a plain desktop; the dark run sets
+    // TOMBELO_EXPECT_DARK and qt6ct's "darker" scheme.
+    QTest::newRow("desktop palette")
+        << QColor() << !qEnvironmentVariableIsSet("TOMBELO_EXPECT_DARK") << false;
+    QTest::newRow("light face") << light << true << false;
+    QTest::newRow("dark face") << dark << false << false;
+    // Black on these two: 4.6:1 and 4.2:1.
+    QTest::newRow("grey face, black still readable") << QColor(0x76, 0x76, 0x76) << true << false;
+    QTest::newRow("grey face, black too faint") << QColor(0x70, 0x70, 0x70) << false << false;
+    QTest::newRow("desktop turns dark") << dark << false << true;
+    QTest::newRow("desktop turns light") << light << true << true;
+}
+
+// Button2, GroupBox1 and LabelStatistik are black where black can be read on
+// the button face, and otherwise in the palette's own text colours.
+void TestWindow::blackTextsStayReadable() {
+    QFETCH(QColor, face);
+    QFETCH(bool, black);
+    QFETCH(bool, whileShown);
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    QPalette palette = original;
+    if (face.isValid()) {
+        palette.setColor(QPalette::Button, face);
+        // Light texts, each role its own, to see which one is taken.
+        palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xE0));
+        palette.setColor(QPalette::ButtonText, QColor(0xE0, 0xFF, 0xFF));
+        palette.setColor(QPalette::Text, QColor(0xFF, 0xE0, 0xFF));
+        if (whileShown) {
+            // Shown first under the opposite face.
+            QPalette before = palette;
+            before.setColor(QPalette::Button, black ? dark : light);
+            QApplication::setPalette(before);
+        } else {
+            QApplication::setPalette(palette);
+        }
+    }
+    SHOW_FORM(f);
+    if (whileShown) {
+        QApplication::setPalette(palette);
+        // The change reaches the widgets as posted events.
+        QCoreApplication::processEvents();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(f->Button2), static_cast<QWidget*>(f->GroupBox1),
+                       static_cast<QWidget*>(f->LabelStatistik)}) {
+        const QColor expected = black ? QColor(Qt::black) : palette.color(w->foregroundRole());
+        const QColor shown = w->palette().color(w->foregroundRole());
+        QVERIFY2(shown == expected, qPrintable(w->objectName() + u' ' + shown.name()));
+        QCOMPARE(w->palette().color(QPalette::Button), palette.color(QPalette::Button));
+        QVERIFY2(ContrastRatio(shown, palette.color(QPalette::Button)) >= 4.5,
+                 qPrintable(w->objectName()));
     }
 }
 
@@ -1049,13 +1139,15 @@ void TestWindow::textsShowWhole() {
                                 .arg(room.height())));
     }
     // What is painted: ink, and none on the label's last rows, where a line
-    // that does not fit would be cut off.
+    // that does not fit would be cut off. Ink stands out from the button
+    // face, light or dark.
     const QImage painted = f->LabelStatistik->grab().toImage();
     const qreal ratio = painted.devicePixelRatio();
+    const int face = qGray(f->palette().color(QPalette::Button).rgb());
     auto inkInRows = [&](int from, int to) {
         for (int y = from; y < to; ++y) {
             for (int x = 0; x < painted.width(); ++x) {
-                if (qGray(painted.pixel(x, y)) < 128)
+                if (qAbs(qGray(painted.pixel(x, y)) - face) > 64)
                     return true;
             }
         }
