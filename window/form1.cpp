@@ -4,6 +4,7 @@
 
 #include "form1.h"
 
+#include "fixedsize.h"
 #include "fonts.h"
 #include "game.h"
 #include "keyboard.h"
@@ -30,6 +31,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    new TFixedSizeOnWayland(this);
 
     LabelStatistik->SetFillHeight(true);
     Label3->FitToText();

@@ -1,0 +1,98 @@
+#!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Runs a command as a native Wayland client of a compositor made for it alone:
+# weston on its headless back end, with its socket in a private runtime
+# directory, and a private D-Bus session. Weston has answered a client before
+# the command starts; its log is printed when the command fails.
+#
+# Usage: waylandsession.sh --plugins DIR -- COMMAND [ARGS...]
+# DIR is Qt's plugin directory, which must hold the Wayland platform plugin.
+#
+# A missing part skips (exit 77, which ctest reports as skipped) with a message
+# saying which; under CI=true it fails instead.
+set -euo pipefail
+
+plugins=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --plugins)
+        plugins=$2
+        shift
+        ;;
+    --)
+        shift
+        break
+        ;;
+    *) break ;;
+    esac
+    shift
+done
+[ $# -gt 0 ] && [ -n "$plugins" ] || {
+    echo "usage: waylandsession.sh --plugins DIR -- COMMAND..." >&2
+    exit 2
+}
+
+missing() {
+    if [ "${CI:-}" = true ]; then
+        echo "waylandsession: $1 is missing, and CI must run this test" >&2
+        exit 1
+    fi
+    echo "waylandsession: $1 is missing: skipped (bash build.sh test installs it)"
+    exit 77
+}
+
+for tool in weston wayland-info dbus-run-session; do
+    command -v "$tool" >/dev/null || missing "$tool"
+done
+[ -e "$plugins/platforms/libqwayland-generic.so" ] ||
+    missing "Qt's Wayland platform plugin (qt6-wayland)"
+
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+weston_pid=
+cleanup() {
+    if [ -n "$weston_pid" ]; then
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+    fi
+    rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+# A timeout's kill still takes the compositor down.
+trap 'exit 143' TERM INT HUP
+
+log=$XDG_RUNTIME_DIR/weston.log
+fail() {
+    echo "waylandsession: $*" >&2
+    echo "----- weston.log -----" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+export WAYLAND_DISPLAY=tombelo-test
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+    --log="$log" &
+weston_pid=$!
+# Ready once a client's round trip comes back; a socket file alone may not
+# be listening yet.
+ready=false
+for _ in $(seq 200); do
+    if wayland-info >/dev/null 2>&1; then
+        ready=true
+        break
+    fi
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at start"
+    sleep 0.05
+done
+$ready || fail "weston does not answer on $WAYLAND_DISPLAY"
+
+status=0
+QT_QPA_PLATFORM=wayland dbus-run-session -- "$@" || status=$?
+if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+    fail "$1 ended with status $status"
+fi
+exit "$status"
