@@ -24,7 +24,8 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation qt6-translations-l10n)
 TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils
-    x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils)
+    x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils
+    orca speech-dispatcher bsdutils)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
 PACKAGE_PACKAGES=(dpkg-dev debhelper file)

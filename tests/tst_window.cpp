@@ -993,7 +993,9 @@ void TestWindow::accessibleNames_data() {
     QTest::newRow("Edit1") << "Edit1" << int(QAccessible::EditableText) << "Rate mal:";
     QTest::newRow("Button1") << "Button1" << int(QAccessible::Button) << "OK";
     QTest::newRow("Button2") << "Button2" << int(QAccessible::Button) << "neues Spiel";
-    QTest::newRow("Label1") << "Label1" << int(QAccessible::StaticText) << GameText::Intro;
+    QTest::newRow("TForm1") << "TForm1" << int(QAccessible::Window) << "Tombelo";
+    // The message line, read out by a screen reader when it changes.
+    QTest::newRow("Label1") << "Label1" << int(QAccessible::Notification) << GameText::Intro;
     QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText) << "Rate mal:";
     QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Versuche:";
     QTest::newRow("LabelVersuche") << "LabelVersuche" << int(QAccessible::StaticText) << "0";
@@ -1007,7 +1009,7 @@ void TestWindow::accessibleNames() {
     QFETCH(int, role);
     QFETCH(QString, heard);
     SHOW_FORM(f);
-    auto* widget = f->findChild<QWidget*>(name);
+    auto* widget = name == f->objectName() ? f.get() : f->findChild<QWidget*>(name);
     QVERIFY(widget);
     // The text is the name; nothing is laid over it.
     QCOMPARE(widget->accessibleName(), QString());

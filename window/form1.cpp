@@ -4,6 +4,7 @@
 
 #include "form1.h"
 
+#include "accessibility.h"
 #include "fixedsize.h"
 #include "fonts.h"
 #include "game.h"
@@ -32,6 +33,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     new TFixedSizeOnWayland(this);
+    // A main window to assistive technology, not a filler.
+    SetAccessibleRole(this, QAccessible::Window);
 
     LabelStatistik->SetFillHeight(true);
     Label3->FitToText();
@@ -53,10 +56,12 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     Game->CheckGuess();
+    Label1->Announce();
 }
 
 void TForm1::Button2Click() {
     Game->NewGame();
+    Label1->Announce();
 }
 
 void TForm1::Edit1Change() {}

@@ -1,0 +1,74 @@
+#!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Runs a command with the Orca screen reader listening, in a home of its own.
+# Meant to run inside xsession.sh --a11y --wm. Orca's debug log, which holds
+# every line it speaks (with or without a speech synthesiser), is written
+# through a terminal so that it is line-buffered, and named to the command in
+# TOMBELO_ORCA_LOG. Orca has started speaking before the command starts.
+#
+# Usage: screenreader.sh COMMAND [ARGS...]
+set -euo pipefail
+
+home=$(mktemp -d)
+log=$home/orca.log
+orca_pid=
+cleanup() {
+    if [ -n "$orca_pid" ]; then
+        kill "$orca_pid" 2>/dev/null || true
+        wait "$orca_pid" 2>/dev/null || true
+    fi
+    rm -rf "$home"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+fail() {
+    echo "screenreader: $*" >&2
+    echo "----- what Orca said and reported -----" >&2
+    grep -E "SPEECH OUTPUT|ERROR|Traceback|bad content" "$log" >&2 || true
+    echo "----- what speech-dispatcher was given -----" >&2
+    cat "$home/transcript.txt" >&2 || true
+    exit 1
+}
+
+# Orca speaks through speech-dispatcher, which Orca starts itself. With no
+# synthesiser and no sound card here, its output module writes each message to
+# a transcript, and sound goes to ALSA's null device.
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+export XDG_RUNTIME_DIR=$home/run
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules"
+echo 'pcm.!default { type null }' >"$home/.asoundrc"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+AddModule "transcript" "sd_generic" "transcript.conf"
+DefaultModule transcript
+AudioOutputMethod "alsa"
+CONF
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/transcript.conf" <<'CONF'
+GenericExecuteSynth "printf '%s\\n' \'$DATA\' >>\"$HOME/transcript.txt\""
+GenericLanguage "en" "en" "utf-8"
+AddVoice "en" "MALE1" "en"
+CONF
+
+# Orca writes the log to its terminal: script(1) gives it one, and copies
+# each line to the file at once.
+script --quiet --flush --command "orca --debug-file=/dev/tty" "$log" >/dev/null &
+orca_pid=$!
+ready=false
+for _ in $(seq 300); do
+    if grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null; then
+        ready=true
+        break
+    fi
+    kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended at start"
+    sleep 0.1
+done
+$ready || fail "Orca did not start speaking"
+
+status=0
+TOMBELO_ORCA_LOG=$log "$@" || status=$?
+[ "$status" = 0 ] || fail "$1 ended with status $status"

@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// A game played by keyboard with a real screen reader (Orca) listening: each
+// answer is spoken while the focus stays in the input box. Orca's debug log,
+// named by TOMBELO_ORCA_LOG, holds everything it speaks.
+#include "form1.h"
+#include "game.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The lines Orca has spoken so far.
+QStringList Spoken() {
+    QFile log(qEnvironmentVariable("TOMBELO_ORCA_LOG"));
+    QStringList spoken;
+    if (!log.open(QIODevice::ReadOnly))
+        return spoken;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(u'\n')) {
+        if (line.contains(QLatin1String("SPEECH OUTPUT:")))
+            spoken << line.trimmed();
+    }
+    return spoken;
+}
+
+} // namespace
+
+class TestScreenReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answersAreSpoken();
+};
+
+void TestScreenReader::initTestCase() {
+    if (!qEnvironmentVariableIsSet("TOMBELO_ORCA_LOG"))
+        QSKIP("no screen reader: run through tests/screenreader.sh");
+}
+
+void TestScreenReader::answersAreSpoken() {
+    const auto f = std::make_unique<TForm1>();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->Game->Secret = 30;
+    // The window is presented as a main window (a frame), not as a filler.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        Spoken().filter(QStringLiteral("SPEECH OUTPUT: 'Tombelo frame.'")).size() == 1,
+        qPrintable(Spoken().join(u'|')), 10000);
+
+    struct Step {
+        const char* keys; // typed into the box, or pasted when it starts with '+'
+        QString answer;
+    };
+    const Step steps[] = {
+        {"20", GameText::TooSmall}, {"40", GameText::TooBig},   {"+abc", GameText::Nonsense},
+        {"30", GameText::Right},    {nullptr, GameText::Intro},
+    };
+    for (const Step& step : steps) {
+        const qsizetype before = Spoken().size();
+        if (!step.keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        } else {
+            f->Edit1->selectAll();
+            if (step.keys[0] == '+') {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(step.keys + 1));
+                QTest::keyClick(f->Edit1, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(f->Edit1, QString::fromLatin1(step.keys));
+            }
+            QTest::keyClick(f->Edit1, Qt::Key_Return);
+        }
+        // With a screen reader listening, Qt first offers each key to it, and
+        // delivers it afterwards.
+        QTRY_COMPARE(f->Label1->text(), step.answer);
+        QCOMPARE(QApplication::focusWidget(), f->Edit1);
+        // Orca speaks the answer after the role, with a full stop where the
+        // text has none.
+        const QRegularExpression said(u"SPEECH OUTPUT: '.* "_qs +
+                                      QRegularExpression::escape(step.answer) + u"\\.?'"_qs);
+        auto heard = [&] {
+            const QStringList spoken = Spoken().mid(before);
+            return std::any_of(spoken.begin(), spoken.end(),
+                               [&](const QString& line) { return said.match(line).hasMatch(); });
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            heard(),
+            qPrintable(QStringLiteral("not spoken: \"%1\"; Orca said: %2")
+                           .arg(step.answer, Spoken().mid(before).join(u'|'))),
+            10000);
+    }
+}
+
+QTEST_MAIN(TestScreenReader)
+#include "tst_screenreader.moc"

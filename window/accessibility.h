@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QAccessible>
+#include <QLabel>
+
+class QWidget;
+
+// Reports a widget to assistive technology with a role Qt cannot tell from
+// its class. A plain QWidget window would be a filler, not a main window; a
+// label given QAccessible::Notification is a message a screen reader reads
+// out when it is announced. Takes effect for interfaces not yet created.
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+// A message line: a label known to assistive technology as a notification,
+// whose text a screen reader reads out when it is announced, wherever the
+// focus is. Qt 6.4 has no announcement of its own, and its name-change events
+// carry no text a screen reader can speak; a notification reported as shown
+// again is read out. (A class of its own, so that its role comes before the
+// one Qt gives every QLabel.)
+class TMessageLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TMessageLabel(QWidget* parent = nullptr);
+
+    void Announce();
+};
