@@ -7,8 +7,6 @@
 #include <QAccessible>
 #include <QLabel>
 
-class QWidget;
-
 // Reports a widget to assistive technology with a role Qt cannot tell from
 // its class. A plain QWidget window would be a filler, not a main window; a
 // label given QAccessible::Notification is a message a screen reader reads
