@@ -196,8 +196,8 @@ lint)
     configure build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DTOMBELO_BENCH=ON -DTOMBELO_FUZZ=ON
     cmake --build build-lint --target tombelo_game_autogen tombelo_window_autogen tombelo_autogen \
-        tst_parse_autogen tst_game_autogen tst_window_autogen tombelo_bench_autogen \
-        parse_fuzzer_autogen window_fuzzer_autogen
+        tst_parse_autogen tst_game_autogen tst_window_autogen tst_wayland_autogen \
+        tst_screenreader_autogen tombelo_bench_autogen parse_fuzzer_autogen window_fuzzer_autogen
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
     reuse lint

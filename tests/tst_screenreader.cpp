@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <array>
 #include <memory>
 
 namespace {
@@ -60,10 +61,13 @@ void TestScreenReader::answersAreSpoken() {
         const char* keys; // typed into the box, or pasted when it starts with '+'
         QString answer;
     };
-    const Step steps[] = {
-        {"20", GameText::TooSmall}, {"40", GameText::TooBig},   {"+abc", GameText::Nonsense},
-        {"30", GameText::Right},    {nullptr, GameText::Intro},
-    };
+    const auto steps = std::to_array<Step>({
+        {"20", GameText::TooSmall},
+        {"40", GameText::TooBig},
+        {"+abc", GameText::Nonsense},
+        {"30", GameText::Right},
+        {nullptr, GameText::Intro},
+    });
     for (const Step& step : steps) {
         const qsizetype before = Spoken().size();
         if (!step.keys) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kRoleProperty[] = "tombeloAccessibleRole";
+constexpr const char* kRoleProperty = "tombeloAccessibleRole";
 
 // A widget's own interface with another role; a label keeps its text as
 // its name, as Qt's label interface has it.

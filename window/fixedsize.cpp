@@ -35,7 +35,7 @@ bool TFixedSizeOnWayland::eventFilter(QObject* watched, QEvent* event) {
         // request with the committed state, and would not answer before.
         if (revertPending_) {
             revertPending_ = false;
-            QMetaObject::invokeMethod(this, &TFixedSizeOnWayland::Revert, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "Revert", Qt::QueuedConnection);
         }
         break;
     case QEvent::Resize:

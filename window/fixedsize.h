@@ -27,7 +27,7 @@ protected:
 
 private:
     void StateChanged(Qt::WindowState state);
-    void Revert();
+    Q_INVOKABLE void Revert();
 
     QWidget* window_;
     QSize size_;
