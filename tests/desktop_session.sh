@@ -15,6 +15,9 @@
 # --two-monitors splits the X screen (at least 3200x1200) into a laptop panel
 # on the left and a primary external monitor on the right.
 set -euo pipefail
+session="desktop session"
+# shellcheck source=tests/session-lib.sh
+source "${BASH_SOURCE%/*}/session-lib.sh"
 if [ "$1" = --two-monitors ]; then
     xrandr --setmonitor laptop 1280/300x800/200+0+200 none >/dev/null
     xrandr --setmonitor '*external' 1920/500x1200/300+1280+0 none >/dev/null
@@ -23,7 +26,7 @@ fi
 app=$1
 export QT_QPA_PLATFORM=xcb
 shots=$(mktemp -d)
-trap 'rm -rf "$shots"' EXIT
+scratch+=("$shots")
 
 fail() {
     echo "desktop session: $*" >&2
@@ -49,18 +52,16 @@ start() {
     "$app" "$@" &
     game=$!
     window=
-    for _ in $(seq 200); do
-        window=$(wmctrl -l | awk '$NF == "Tombelo" { print $1; exit }')
-        [ -n "$window" ] && break
-        sleep 0.05
-    done
-    [ -n "$window" ] || fail "no window titled Tombelo appeared (arguments: $*)"
+    wait_until "$game" found_window ||
+        fail "no window titled Tombelo appeared (arguments: $*)"
     # The frame is known once the window manager has framed the window.
-    for _ in $(seq 200); do
-        xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = ' && break
-        sleep 0.05
-    done
+    wait_until "$game" framed || true
 }
+found_window() {
+    window=$(wmctrl -l | awk '$NF == "Tombelo" { print $1; exit }')
+    [ -n "$window" ]
+}
+framed() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
 # Prints the frame's left, top, width and height.
 frame_of() {

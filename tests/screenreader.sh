@@ -12,19 +12,13 @@
 #
 # Usage: screenreader.sh COMMAND [ARGS...]
 set -euo pipefail
+session=screenreader
+# shellcheck source=tests/session-lib.sh
+source "${BASH_SOURCE%/*}/session-lib.sh"
 
 home=$(mktemp -d)
 log=$home/orca.log
-orca_pid=
-cleanup() {
-    if [ -n "$orca_pid" ]; then
-        kill "$orca_pid" 2>/dev/null || true
-        wait "$orca_pid" 2>/dev/null || true
-    fi
-    rm -rf "$home"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+scratch+=("$home")
 
 fail() {
     echo "screenreader: $*" >&2
@@ -57,17 +51,10 @@ CONF
 # Orca writes the log to its terminal: script(1) gives it one, and copies
 # each line to the file at once.
 script --quiet --flush --command "orca --debug-file=/dev/tty" "$log" >/dev/null &
-orca_pid=$!
-ready=false
-for _ in $(seq 300); do
-    if grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null; then
-        ready=true
-        break
-    fi
-    kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended at start"
-    sleep 0.1
-done
-$ready || fail "Orca did not start speaking"
+orca=$!
+parts+=("$orca")
+orca_speaks() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log"; }
+wait_until "$orca" orca_speaks || fail "Orca did not start speaking"
 
 status=0
 TOMBELO_ORCA_LOG=$log "$@" || status=$?

@@ -15,6 +15,9 @@
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
 set -euo pipefail
+session=waylandsession
+# shellcheck source=tests/session-lib.sh
+source "${BASH_SOURCE%/*}/session-lib.sh"
 
 plugins=
 while [ $# -gt 0 ]; do
@@ -36,15 +39,6 @@ done
     exit 2
 }
 
-missing() {
-    if [ "${CI:-}" = true ]; then
-        echo "waylandsession: $1 is missing, and CI must run this test" >&2
-        exit 1
-    fi
-    echo "waylandsession: $1 is missing: skipped (bash build.sh test installs it)"
-    exit 77
-}
-
 for tool in weston wayland-info dbus-run-session; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
@@ -53,17 +47,7 @@ done
 
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
-weston_pid=
-cleanup() {
-    if [ -n "$weston_pid" ]; then
-        kill "$weston_pid" 2>/dev/null || true
-        wait "$weston_pid" 2>/dev/null || true
-    fi
-    rm -rf "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
-# A timeout's kill still takes the compositor down.
-trap 'exit 143' TERM INT HUP
+scratch+=("$XDG_RUNTIME_DIR")
 
 log=$XDG_RUNTIME_DIR/weston.log
 fail() {
@@ -76,19 +60,11 @@ fail() {
 export WAYLAND_DISPLAY=tombelo-test
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
     --log="$log" &
-weston_pid=$!
+weston=$!
+parts+=("$weston")
 # Ready once a client's round trip comes back; a socket file alone may not
 # be listening yet.
-ready=false
-for _ in $(seq 200); do
-    if wayland-info >/dev/null 2>&1; then
-        ready=true
-        break
-    fi
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston ended at start"
-    sleep 0.05
-done
-$ready || fail "weston does not answer on $WAYLAND_DISPLAY"
+wait_until "$weston" wayland-info || fail "weston does not answer on $WAYLAND_DISPLAY"
 
 status=0
 QT_QPA_PLATFORM=wayland dbus-run-session -- "$@" || status=$?

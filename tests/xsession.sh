@@ -16,6 +16,9 @@
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
 set -euo pipefail
+session=xsession
+# shellcheck source=tests/session-lib.sh
+source "${BASH_SOURCE%/*}/session-lib.sh"
 
 wm=false
 a11y=false
@@ -46,15 +49,6 @@ done
     exit 2
 }
 
-missing() {
-    if [ "${CI:-}" = true ]; then
-        echo "xsession: $1 is missing, and CI must run this test" >&2
-        exit 1
-    fi
-    echo "xsession: $1 is missing: skipped (bash build.sh test installs it)"
-    exit 77
-}
-
 needed=(Xvfb xdpyinfo xprop dbus-run-session "${extra[@]}")
 $wm && needed+=(openbox)
 $a11y && needed+=(gdbus)
@@ -63,19 +57,7 @@ for tool in "${needed[@]}"; do
 done
 
 logs=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$logs"
-}
-trap cleanup EXIT
-# A timeout's kill still takes the server and the window manager down.
-trap 'exit 143' TERM INT HUP
+scratch+=("$logs")
 
 show_logs() {
     for log in "$logs"/*.log; do
@@ -91,34 +73,27 @@ fail() {
     exit 1
 }
 
-# waits until COMMAND succeeds, at most 10 s.
-wait_for() {
-    for _ in $(seq 200); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # Xvfb writes the display number it took once it accepts connections: no
 # probing for a free number, no race with another server starting. Without
 # -noreset the server resets when its last client leaves (the readiness
 # probe), and refuses whoever connects during the reset.
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
-pids+=($!)
+xvfb=$!
+parts+=("$xvfb")
 has_display() { grep -q '^[0-9][0-9]*$' "$logs/display"; }
-wait_for has_display || fail "Xvfb reported no display"
+wait_until "$xvfb" has_display || fail "Xvfb reported no display"
 DISPLAY=:$(head -n 1 "$logs/display")
 export DISPLAY
-wait_for xdpyinfo || fail "display $DISPLAY does not answer"
+wait_until "$xvfb" xdpyinfo || fail "display $DISPLAY does not answer"
 
 if $wm; then
     openbox --debug >"$logs/openbox.log" 2>&1 &
-    pids+=($!)
+    openbox=$!
+    parts+=("$openbox")
     # The window manager has claimed the display once the root window names
     # its check window.
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    wait_for wm_ready || fail "the window manager did not claim $DISPLAY"
+    wait_until "$openbox" wm_ready || fail "the window manager did not claim $DISPLAY"
 fi
 
 # A private session bus, so that no bus autolaunched by an earlier run on the
