@@ -122,8 +122,10 @@ close_window
 start -qwindowtitle Fremd -qwindowgeometry 200x100+10+10 -reverse -style windows
 check_window "started with Qt's options"
 screenshot "$shots/options.png"
+# The count of differing pixels comes first: "0" from ImageMagick 6, "0 (0)"
+# from ImageMagick 7.
 differing=$(compare -metric AE "$shots/plain.png" "$shots/options.png" null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "with Qt's options, $differing pixels differ from a plain start"
+[ "${differing%% *}" = 0 ] || fail "with Qt's options, $differing pixels differ from a plain start"
 close_window
 # One that Qt would abort on.
 start -platform nonsense

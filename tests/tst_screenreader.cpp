@@ -19,17 +19,28 @@
 
 namespace {
 
+// All that Orca has logged so far.
+QString OrcaLog() {
+    QFile log(qEnvironmentVariable("TOMBELO_ORCA_LOG"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 // The lines Orca has spoken so far.
 QStringList Spoken() {
-    QFile log(qEnvironmentVariable("TOMBELO_ORCA_LOG"));
     QStringList spoken;
-    if (!log.open(QIODevice::ReadOnly))
-        return spoken;
-    for (const QString& line : QString::fromUtf8(log.readAll()).split(u'\n')) {
+    for (const QString& line : OrcaLog().split(u'\n')) {
         if (line.contains(QLatin1String("SPEECH OUTPUT:")))
             spoken << line.trimmed();
     }
     return spoken;
+}
+
+// Orca's line for TEXT, after what PREFIX matches and before what SUFFIX
+// matches. Some Orca versions end a text that has no full stop with one.
+QRegularExpression Said(const QString& text, const QString& prefix = QString(),
+                        const QString& suffix = QString()) {
+    return QRegularExpression(QStringLiteral("SPEECH OUTPUT: '") + prefix +
+                              QRegularExpression::escape(text) + suffix + QStringLiteral("\\.?'"));
 }
 
 } // namespace
@@ -53,10 +64,15 @@ void TestScreenReader::answersAreSpoken() {
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     f->Game->Secret = 30;
-    // The window is presented as a main window (a frame), not as a filler.
+    // The window is presented as a main window (a frame), not as a filler:
+    // Orca knows it as one, and speaks its title once, with the role where
+    // its version names the role of a window.
     QTRY_VERIFY2_WITH_TIMEOUT(
-        Spoken().filter(QStringLiteral("SPEECH OUTPUT: 'Tombelo frame.'")).size() == 1,
+        Spoken().filter(Said(QStringLiteral("Tombelo"), {}, QStringLiteral("( frame)?"))).size() ==
+            1,
         qPrintable(Spoken().join(u'|')), 10000);
+    QVERIFY2(OrcaLog().contains(QLatin1String("name='Tombelo' role='frame'")),
+             "Orca does not know the window as a frame");
 
     struct Step {
         const char* keys; // typed into the box, or pasted when it starts with '+'
@@ -87,10 +103,9 @@ void TestScreenReader::answersAreSpoken() {
         // delivers it afterwards.
         QTRY_COMPARE(f->Label1->text(), step.answer);
         QCOMPARE(QApplication::focusWidget(), f->Edit1);
-        // Orca speaks the answer after the role, with a full stop where the
-        // text has none.
-        const QRegularExpression said(u"SPEECH OUTPUT: '.* "_qs +
-                                      QRegularExpression::escape(step.answer) + u"\\.?'"_qs);
+        // The answer alone where Qt announces it; after the role where Orca
+        // reads a notification that is shown again.
+        const QRegularExpression said = Said(step.answer, QStringLiteral("(notification )?"));
         auto heard = [&] {
             const QStringList spoken = Spoken().mid(before);
             return std::any_of(spoken.begin(), spoken.end(),

@@ -42,7 +42,8 @@ done
 for tool in weston wayland-info dbus-run-session; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
-[ -e "$plugins/platforms/libqwayland-generic.so" ] ||
+# Qt 6.4 and 6.8 name it libqwayland-generic.so, later versions libqwayland.so.
+compgen -G "$plugins/platforms/libqwayland*.so" >/dev/null ||
     missing "Qt's Wayland platform plugin (qt6-wayland)"
 
 XDG_RUNTIME_DIR=$(mktemp -d)

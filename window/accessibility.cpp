@@ -50,6 +50,13 @@ TMessageLabel::TMessageLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TMessageLabel::Announce() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's own announcement: the text itself goes to the screen reader.
+    QAccessibleAnnouncementEvent event(this, text());
+#else
+    // Qt 6.4 has no announcement; a notification reported as shown again is
+    // read out by its name.
     QAccessibleEvent event(this, QAccessible::ObjectShow);
+#endif
     QAccessible::updateAccessibility(&event);
 }

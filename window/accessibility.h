@@ -15,10 +15,10 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 // A message line: a label known to assistive technology as a notification,
 // whose text a screen reader reads out when it is announced, wherever the
-// focus is. Qt 6.4 has no announcement of its own, and its name-change events
-// carry no text a screen reader can speak; a notification reported as shown
-// again is read out. (A class of its own, so that its role comes before the
-// one Qt gives every QLabel.)
+// focus is. Name-change events carry no text a screen reader speaks, so the
+// text is announced: from Qt 6.8 on by Qt's own announcement, before that as
+// a notification reported as shown again. (A class of its own, so that its
+// role comes before the one Qt gives every QLabel.)
 class TMessageLabel : public QLabel {
     Q_OBJECT
 

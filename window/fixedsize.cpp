@@ -9,6 +9,12 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+constexpr Qt::WindowStates kAway = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+} // namespace
+
 TFixedSizeOnWayland::TFixedSizeOnWayland(QWidget* window)
     : QObject(window), window_(window), size_(window->size()) {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -26,25 +32,29 @@ bool TFixedSizeOnWayland::eventFilter(QObject* watched, QEvent* event) {
         // the compositor, such as a click on the title bar's maximise button.
         if (window_->windowHandle()) {
             connect(window_->windowHandle(), &QWindow::windowStateChanged, this,
-                    &TFixedSizeOnWayland::StateChanged, Qt::UniqueConnection);
+                    &TFixedSizeOnWayland::StateRequested, Qt::UniqueConnection);
         }
+        break;
+    case QEvent::WindowStateChange:
+        // The widget's own state is the one the compositor applied.
+        if (window_->windowState() & kAway) {
+            revertPending_ = true;
+            window_->update();
+            break;
+        }
+        FixAgain();
         break;
     case QEvent::Paint:
         // The normal state is asked for once a frame in the other one has
         // been committed (right after this paint): a compositor compares the
         // request with the committed state, and would not answer before.
-        if (revertPending_) {
+        if (revertPending_ && (window_->windowState() & kAway)) {
             revertPending_ = false;
             QMetaObject::invokeMethod(this, "Revert", Qt::QueuedConnection);
         }
         break;
     case QEvent::Resize:
-        // Back from the compositor's size (or resized by one that would not
-        // maximise the window): fixed again.
-        if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-            (window_->size() != size_ || window_->maximumSize() != size_)) {
-            window_->setFixedSize(size_);
-        }
+        FixAgain();
         break;
     default:
         break;
@@ -52,16 +62,25 @@ bool TFixedSizeOnWayland::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TFixedSizeOnWayland::StateChanged(Qt::WindowState state) {
-    if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) {
-        return;
-    }
+void TFixedSizeOnWayland::StateRequested(Qt::WindowState state) {
     if (state == Qt::WindowMaximized) {
         // The compositor's size is coming (or here), and must be taken.
         window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    revertPending_ = true;
-    window_->update();
+}
+
+void TFixedSizeOnWayland::FixAgain() {
+    // Back from the compositor's size (or resized by one that would not
+    // maximise the window). Neither while the compositor holds the window in
+    // the other state nor while it is asked for it: from Qt 6.11 on, the
+    // compositor's size reaches the widget before its state does.
+    if ((window_->windowState() & kAway) || (window_->windowHandle()->windowStates() & kAway)) {
+        return;
+    }
+    // setFixedSize() alone does not resize a window whose limits are set
+    // already, and Qt 6.11 comes back from full screen smaller.
+    window_->setFixedSize(size_);
+    window_->resize(size_);
 }
 
 void TFixedSizeOnWayland::Revert() {
@@ -69,5 +88,5 @@ void TFixedSizeOnWayland::Revert() {
     // otherwise this changes only Qt's own idea, and the compositor's answer
     // comes back here.
     QWindow* window = window_->windowHandle();
-    window->setWindowStates(window->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    window->setWindowStates(window->windowStates() & ~kAway);
 }

@@ -26,7 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void StateChanged(Qt::WindowState state);
+    void StateRequested(Qt::WindowState state);
+    void FixAgain();
     Q_INVOKABLE void Revert();
 
     QWidget* window_;

@@ -14,6 +14,10 @@
 #include <QShowEvent>
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    // A main window to assistive technology, not a filler. First of all:
+    // from Qt 6.8 on, setting up the controls already asks for the window's
+    // interface, and a role set after that is never seen.
+    SetAccessibleRole(this, QAccessible::Window);
     // Pixel heights cannot be written in a .ui file. The window's font is set
     // first so that the controls inherit it as they are created.
     setFont(ArialFont(23));
@@ -33,8 +37,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     new TFixedSizeOnWayland(this);
-    // A main window to assistive technology, not a filler.
-    SetAccessibleRole(this, QAccessible::Window);
 
     LabelStatistik->SetFillHeight(true);
     Label3->FitToText();
