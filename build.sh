@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Set-up, build and checks of Tombelo on Debian 12. Each command installs what
-# it is missing (apt-get; sudo when not root) before it builds.
+# Set-up, build and checks of Tombelo on Debian 12, 13 and unstable. Each
+# command installs what it is missing (apt-get; sudo when not root) before it
+# builds.
 #
 #   bash build.sh play      build and start the game (build/tombelo)
 #   bash build.sh test      build and run every test through ctest
@@ -13,9 +14,11 @@
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
 #   bash build.sh bench     the benchmarks and their ratios (build-bench/)
 #   bash build.sh package   the Debian package (build-pkg/tombelo_*.deb)
-#   bash build.sh package-check   the package through lintian, a second build,
-#                           hardening-check, autopkgtest, install and purge
+#   bash build.sh package-check   the package built twice in clean roots of
+#                           this machine's release, checked as Debian checks it
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
+#   bash build.sh test-on RELEASE   test and package-check in a fresh root of
+#                           RELEASE (bookworm, trixie, unstable), made here
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -26,11 +29,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl
 TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils
     x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils
     orca speech-dispatcher bsdutils)
-FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
+# The release's default clang, with its runtime (the fuzzer and sanitizers).
+FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
-PACKAGE_PACKAGES=(dpkg-dev debhelper file)
-CHECK_PACKAGES=(lintian devscripts autopkgtest diffoscope-minimal desktop-file-utils appstream)
-LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-14-dev libbenchmark-dev git reuse)
+PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
+CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
+    desktop-file-utils appstream)
+LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev libbenchmark-dev git reuse)
+ROOT_PACKAGES=(mmdebstrap)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -55,17 +61,77 @@ package_version() {
     dpkg-parsechangelog -l debian/changelog -S Version
 }
 
-# build_deb DIR: builds the Debian package the way Debian does, from a copy
-# of the tree in DIR/tombelo-VERSION; the .deb, .buildinfo and .changes land
-# in DIR.
+# The tree as it is, without builds or history, as a tar stream.
+source_tar() {
+    tar --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - .
+}
+
+# build_deb DIR: builds the Debian package on this machine, from a copy of
+# the tree in DIR/tombelo-VERSION; the .deb, .buildinfo and .changes land in
+# DIR.
 build_deb() {
     local out=$1 version
     version=$(package_version)
     rm -rf "$out"
     mkdir -p "$out/tombelo-$version"
-    tar --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
-        tar -xf - -C "$out/tombelo-$version"
+    source_tar | tar -xf - -C "$out/tombelo-$version"
     (cd "$out/tombelo-$version" && dpkg-buildpackage -us -uc -b)
+}
+
+# The Debian release this machine runs, as the archive names it.
+this_release() {
+    if grep -q sid /etc/debian_version; then
+        echo unstable
+    else
+        (. /etc/os-release && echo "$VERSION_CODENAME")
+    fi
+}
+
+MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
+
+# root_options RELEASE: sets ROOT_OPTIONS to what mmdebstrap and piuparts
+# need for a root of RELEASE. The unstable archive reached here may be a
+# snapshot whose Release file has expired.
+root_options() {
+    ROOT_OPTIONS=()
+    case $1 in
+    unstable | sid) ROOT_OPTIONS+=(--aptopt='Acquire::Check-Valid-Until "false"') ;;
+    esac
+}
+
+# build_in_root DIR BUILDPATH LOCALE TZ UMASK TIME: builds the Debian package
+# as Debian's build daemons do: in a clean root of this machine's release that
+# has only the build dependencies, as a user without rights, in BUILDPATH,
+# with that locale, time zone and umask, and the clock moved by TIME
+# (faketime; empty: as it is). The .deb files, .buildinfo, .changes and the
+# build log land in DIR.
+build_in_root() {
+    local out=$1 path=$2 locale=$3 zone=$4 mask=$5 time=$6 release
+    release=$(this_release)
+    rm -rf "$out"
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+    source_tar >"$out/source.tar"
+    root_options "$release"
+    # The hooks run with the root as $1 and these variables in their
+    # environment.
+    # shellcheck disable=SC2016
+    as_root env OUT="$out" BUILDPATH="$path" TREE="$path/tombelo-$(package_version)" \
+        LOCALE="$locale" ZONE="$zone" MASK="$mask" SHIFT="$time" \
+        OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
+        mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=buildd --include=faketime,locales-all \
+        --customize-hook='mkdir -p "$1$TREE" && tar -xf "$OUT/source.tar" -C "$1$TREE"' \
+        --customize-hook='chroot "$1" useradd --create-home builder' \
+        --customize-hook='chroot "$1" chown -R builder "$BUILDPATH"' \
+        --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q "$TREE"' \
+        --customize-hook='chroot "$1" runuser -u builder -- env -i PATH=/usr/bin:/bin \
+            HOME=/home/builder LC_ALL="$LOCALE" TZ="$ZONE" DEB_BUILD_OPTIONS="$OPTIONS" \
+            FAKETIME_DONT_FAKE_MONOTONIC=1 \
+            bash -c "umask $MASK && cd \"\$0\" && \${1:+faketime \"\$1\"} dpkg-buildpackage -us -uc -b" \
+            "$TREE" "$SHIFT" >"$OUT/build.log" 2>&1 || { tail -n 100 "$OUT/build.log"; exit 1; }' \
+        --customize-hook='cp "$1$BUILDPATH"/*.deb "$1$BUILDPATH"/*.buildinfo "$1$BUILDPATH"/*.changes "$OUT/"' \
+        "$release" /dev/null "$MIRROR"
+    rm "$out/source.tar"
 }
 
 # configure DIR [cmake options...]
@@ -131,63 +197,73 @@ package)
     ls build-pkg/*.deb
     ;;
 package-check)
-    install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
-        "${CHECK_PACKAGES[@]}"
-    build_deb build-pkg
+    install_packages "${PACKAGE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    release=$(this_release)
     version=$(package_version)
-    deb=build-pkg/tombelo_${version}_$(dpkg --print-architecture).deb
+    arch=$(dpkg --print-architecture)
+    deb=build-pkg/tombelo_${version}_$arch.deb
 
-    # Debian's own checks of the package, pedantic ones included.
-    lintian --pedantic --display-info --fail-on error,warning,info,pedantic build-pkg/*.changes
-    echo "lintian: no tags"
-
-    # Reproducible: built again later, elsewhere, it is the same file.
-    build_deb build-pkg-again/elsewhere
-    again=build-pkg-again/elsewhere/$(basename "$deb")
-    if ! cmp "$deb" "$again"; then
-        diffoscope "$deb" "$again" || true
-        echo "two builds of the same tree differ" >&2
+    # Built in a clean root of this release, its offscreen tests run in the
+    # build; then built again, in another path, in another locale and time
+    # zone, with another umask and the clock a year and a month ahead.
+    build_in_root build-pkg /build/tombelo C.UTF-8 UTC0 0022 ""
+    build_in_root build-pkg-again /build/elsewhere/much/deeper fr_CH.UTF-8 XYZ-14 0002 "+397 days"
+    grep -E "^[0-9]+% tests passed|tests? (passed|failed)" build-pkg/build.log ||
+        grep -q "nocheck" <<<"${DEB_BUILD_OPTIONS:-}" || {
+        echo "the package's build ran no test" >&2
         exit 1
-    fi
-    echo "reproducible: two builds give the same $(basename "$deb")"
-
-    # Whatever step fails, the package does not stay installed.
-    trap 'as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb"
-    test "$(command -v tombelo || readlink -f /usr/games/tombelo)" = /usr/games/tombelo
-    if ldd /usr/games/tombelo | grep 'not found'; then
-        echo "the installed game misses libraries" >&2
-        exit 1
-    fi
-    desktop-file-validate /usr/share/applications/de.tombelo.tombelo.desktop
-    grep -qx 'Exec=/usr/games/tombelo' /usr/share/applications/de.tombelo.tombelo.desktop
-    appstreamcli validate --no-net /usr/share/metainfo/de.tombelo.tombelo.metainfo.xml
-    # Position-independent, stack protector, read-only relocations, immediate
-    # binding, control-flow protection: none may be missing.
-    hardening=$(hardening-check /usr/games/tombelo)
-    echo "$hardening"
-    if grep -q ': no' <<<"$hardening"; then
-        echo "the installed game lacks hardening" >&2
-        exit 1
-    fi
-
-    # Debian's test of the installed package (debian/tests).
-    autopkgtest -B "$deb" "build-pkg/tombelo-$version" -- null
-
-    # Removed and purged, it leaves nothing behind.
-    files=$(dpkg -L tombelo | while read -r path; do [ -d "$path" ] || echo "$path"; done)
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo
-    if dpkg-query -W -f='${Status}' tombelo 2>/dev/null | grep -qv 'not-installed'; then
-        echo "the package is still known to dpkg: $(dpkg-query -W -f='${Status}' tombelo)" >&2
-        exit 1
-    fi
-    for file in $files; do
-        if [ -e "$file" ]; then
-            echo "$file is left after purge" >&2
+    }
+    for built in build-pkg/*.deb; do
+        again=build-pkg-again/$(basename "$built")
+        if ! cmp "$built" "$again"; then
+            diffoscope "$built" "$again" || true
+            echo "two builds of the same tree differ: $(basename "$built")" >&2
             exit 1
         fi
     done
-    echo "package: lintian-clean, reproducible, hardened, tested installed, purged without a trace"
+    echo "reproducible: two builds that vary path, time, locale, time zone and umask are the same"
+
+    # Debian's own checks of the package, pedantic ones included, by this
+    # release's lintian; every hardening flag in every compiler line.
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic build-pkg/*.changes
+    echo "lintian: no tags"
+    blhc --all --debian --line-numbers build-pkg/build.log
+    echo "blhc: every compiler and linker line has the hardening flags"
+
+    # What the package installs, read from the package itself.
+    contents=$(mktemp -d)
+    trap 'rm -rf "$contents"' EXIT
+    dpkg-deb -x "$deb" "$contents"
+    desktop-file-validate "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
+    grep -qx 'Exec=/usr/games/tombelo' "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
+    appstreamcli validate --pedantic --no-net \
+        "$contents/usr/share/metainfo/de.tombelo.tombelo.metainfo.xml"
+    # Position-independent, stack protector, read-only relocations, immediate
+    # binding, control-flow protection: none may be missing.
+    hardening=$(hardening-check "$contents/usr/games/tombelo")
+    echo "$hardening"
+    if grep -q ': no' <<<"$hardening"; then
+        echo "the game lacks hardening" >&2
+        exit 1
+    fi
+
+    # Installed into and purged from a minimal root of this release, it
+    # leaves nothing behind.
+    root_options "$release"
+    as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=minbase "$release" \
+        build-pkg/piuparts-base.tar.gz "$MIRROR"
+    piuparts_options=(--basetgz=build-pkg/piuparts-base.tar.gz --distribution="$release"
+        --mirror="$MIRROR main" --fail-if-inadequate)
+    [ ${#ROOT_OPTIONS[@]} = 0 ] || piuparts_options+=(--no-check-valid-until)
+    as_root piuparts "${piuparts_options[@]}" "$deb"
+
+    # Debian's test of the installed package (debian/tests), on this machine.
+    trap 'rm -rf "$contents"; as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
+    mkdir -p build-pkg/source
+    source_tar | tar -xf - -C build-pkg/source
+    autopkgtest -B "$deb" build-pkg/source -- null
+    echo "package: built clean and reproducibly, lintian- and blhc-clean, hardened," \
+        "installed and purged by piuparts, passes autopkgtest on $release"
     ;;
 lint)
     install_packages "${BUILD_PACKAGES[@]}" "${LINT_PACKAGES[@]}"
@@ -204,6 +280,36 @@ lint)
     printf '%s\n' $sources | grep '\.cpp$' |
         xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
     echo "lint: no findings"
+    ;;
+test-on)
+    release=${2:?usage: build.sh test-on RELEASE (bookworm, trixie, unstable)}
+    install_packages "${ROOT_PACKAGES[@]}"
+    root=$PWD/build-root-$release
+    # Whatever happens, nothing stays mounted in the root.
+    unmount_root() {
+        for mount in dev sys proc; do
+            as_root umount --recursive --lazy "$root/$mount" 2>/dev/null || true
+        done
+    }
+    unmount_root
+    as_root rm -rf "$root"
+    trap unmount_root EXIT
+    root_options "$release"
+    as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=apt "$release" "$root" "$MIRROR"
+    as_root mkdir "$root/src"
+    source_tar | as_root tar -xf - -C "$root/src"
+    as_root mount -t proc proc "$root/proc"
+    as_root mount --rbind /sys "$root/sys"
+    as_root mount --make-rslave "$root/sys"
+    as_root mount --rbind /dev "$root/dev"
+    as_root mount --make-rslave "$root/dev"
+    # The README's test command and the package check, as on a fresh machine
+    # of that release.
+    as_root chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" \
+        TOMBELO_MIRROR="$MIRROR" \
+        bash -c 'cd /src && bash build.sh test && bash build.sh package-check'
+    echo "test-on $release: the tests and the package check passed"
     ;;
 *)
     sed -n '/^# Set-up/,/^# TOMBELO_WERROR/p' "$0" | sed 's/^# \{0,1\}//'

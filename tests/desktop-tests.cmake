@@ -1,0 +1,61 @@
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# The tests that start a part of a desktop (X server, window manager,
+# compositor, screen reader) or need a time namespace, each through a script
+# that starts what it needs.
+
+set(xsession bash ${CMAKE_CURRENT_SOURCE_DIR}/xsession.sh)
+
+# The seed counts the time the machine slept, as a tick counter does.
+add_test(NAME tst_parse_after_suspend
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/after-suspend.sh $<TARGET_FILE:tst_parse>
+                 tickSeedIsMillisecondsSinceBoot)
+set_tests_properties(tst_parse_after_suspend PROPERTIES SKIP_RETURN_CODE 77)
+
+# In X11 the window tests also run with an accessibility bus, as under a
+# screen reader, so that announcements can be heard; with Qt's own look,
+# whatever desktop theme the machine has.
+add_test(NAME tst_window_xcb COMMAND ${xsession} --a11y -- $<TARGET_FILE:tst_window>)
+set_tests_properties(tst_window_xcb PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=;TOMBELO_EXPECT_A11Y=1;LANG=de_DE.UTF-8")
+
+# Under a dark desktop theme (qt6ct's "darker" scheme) every text stays
+# readable. The desktop's configuration lives in the build tree, where the
+# session may write its own.
+configure_file(dark-desktop/qt6ct/qt6ct.conf dark-desktop/qt6ct/qt6ct.conf COPYONLY)
+add_test(NAME tst_window_dark COMMAND ${xsession} --a11y --needs qt6ct -- $<TARGET_FILE:tst_window>)
+set_tests_properties(tst_window_dark PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=qt6ct;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/dark-desktop;TOMBELO_EXPECT_DARK=1;TOMBELO_EXPECT_A11Y=1;LANG=C")
+
+# A native Wayland client of weston, which ends the connection of a client
+# that does not take the size it was configured to.
+tombelo_test_program(tst_wayland tombelo_window)
+add_test(NAME tst_wayland
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/waylandsession.sh
+                 --plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS} -- $<TARGET_FILE:tst_wayland>)
+set_tests_properties(tst_wayland PROPERTIES ENVIRONMENT "LANG=C")
+
+# A game played by keyboard with the Orca screen reader listening.
+tombelo_test_program(tst_screenreader tombelo_window)
+add_test(NAME tst_screenreader
+         COMMAND ${xsession} --a11y --wm --needs "orca script"
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/screenreader.sh $<TARGET_FILE:tst_screenreader>)
+set_tests_properties(tst_screenreader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LANG=C")
+
+# The program itself under a window manager: centred, fixed, deaf to
+# arguments, closed as a user closes it; once more on two monitors, the
+# primary one on the right.
+set(desktop_tools "wmctrl xwininfo xrandr import compare convert")
+add_test(NAME desktop_session
+         COMMAND ${xsession} --wm --needs ${desktop_tools}
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh $<TARGET_FILE:tombelo>)
+add_test(NAME desktop_two_monitors
+         COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --two-monitors
+                 $<TARGET_FILE:tombelo>)
+
+# A hang in a desktop part fails in minutes; a missing part skips (77).
+set_tests_properties(tst_window_xcb tst_window_dark tst_wayland tst_screenreader desktop_session desktop_two_monitors PROPERTIES
+                     TIMEOUT 180 SKIP_RETURN_CODE 77)
