@@ -63,7 +63,7 @@ package_version() {
 
 # The tree as it is, without builds or history, as a tar stream.
 source_tar() {
-    tar --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - .
+    tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache -cf - .
 }
 
 # build_deb DIR: builds the Debian package on this machine, from a copy of
