@@ -119,7 +119,7 @@ build_in_root() {
     as_root env OUT="$out" BUILDPATH="$path" TREE="$path/tombelo-$(package_version)" \
         LOCALE="$locale" ZONE="$zone" MASK="$mask" SHIFT="$time" \
         OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
-        mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=buildd --include=faketime,locales-all \
+        mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=buildd --include=passwd,faketime,locales-all \
         --customize-hook='mkdir -p "$1$TREE" && tar -xf "$OUT/source.tar" -C "$1$TREE"' \
         --customize-hook='chroot "$1" useradd --create-home builder' \
         --customize-hook='chroot "$1" chown -R builder "$BUILDPATH"' \
@@ -306,7 +306,7 @@ test-on)
     # The README's test command and the package check, as on a fresh machine
     # of that release.
     as_root chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" \
+        HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" \
         TOMBELO_MIRROR="$MIRROR" \
         bash -c 'cd /src && bash build.sh test && bash build.sh package-check'
     echo "test-on $release: the tests and the package check passed"

@@ -246,6 +246,15 @@ void RegisterRounds() {
     }
 }
 
+// Whether a run ended in an error or was skipped. Google Benchmark 1.8
+// replaced the flag error_occurred (Debian 12) with the state skipped.
+template <typename BenchmarkRun> bool DidNotRun(const BenchmarkRun& run) {
+    if constexpr (requires { run.skipped; })
+        return static_cast<int>(run.skipped) != 0;
+    else
+        return run.error_occurred;
+}
+
 // Keeps the fastest round of each benchmark, and its counters.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -257,7 +266,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.run_type != Run::RT_Iteration || DidNotRun(run))
                 continue;
             const std::string name = run.run_name.function_name;
             const double time = run.GetAdjustedRealTime();

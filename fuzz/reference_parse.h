@@ -7,9 +7,11 @@
 // A deliberately plain second reading of the guess-text rules, with wide
 // integers and string operations, to hold the real parser against.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 inline std::optional<std::int32_t> ReferenceParse(std::u16string_view s) {
     if (s.size() >= 256)
@@ -51,11 +53,10 @@ inline std::optional<std::int32_t> ReferenceParse(std::u16string_view s) {
         if (c >= u'A' && c <= u'F')
             c = static_cast<char16_t>(c - u'A' + u'a');
         const std::size_t digit = digits.find(c);
-        if (digit == std::u16string_view::npos || static_cast<int>(digit) >= base)
+        if (digit == std::u16string_view::npos || std::cmp_greater_equal(digit, base))
             return std::nullopt;
         value = value * base + static_cast<std::int64_t>(digit);
-        if (value > cap)
-            value = cap;
+        value = std::min(value, cap);
     }
 
     if (base == 10) {

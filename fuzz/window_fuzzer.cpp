@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
             NewGame(in, model);
             break;
-        case 6: // focus elsewhere
+        default: // 6: focus elsewhere
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             break;
         }

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -90,7 +91,7 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     std::uint64_t value = 0;
     for (; i < n; ++i) {
         const int digit = DigitValue(text[i].unicode());
-        if (digit < 0 || static_cast<unsigned>(digit) >= base)
+        if (digit < 0 || std::cmp_greater_equal(digit, base))
             return std::nullopt;
         value = value * base + static_cast<unsigned>(digit);
     }

@@ -108,8 +108,8 @@ void TestScreenReader::answersAreSpoken() {
         const QRegularExpression said = Said(step.answer, QStringLiteral("(notification )?"));
         auto heard = [&] {
             const QStringList spoken = Spoken().mid(before);
-            return std::any_of(spoken.begin(), spoken.end(),
-                               [&](const QString& line) { return said.match(line).hasMatch(); });
+            return std::ranges::any_of(
+                spoken, [&](const QString& line) { return said.match(line).hasMatch(); });
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             heard(),
