@@ -143,10 +143,10 @@ private slots:
     void enterWithModifierDoesNothing();
     void okAndEnterGiveTheSameResult_data();
     void okAndEnterGiveTheSameResult();
-    void altNStartsOverFromAnyFocus_data();
-    void altNStartsOverFromAnyFocus();
-    void altNActsBeforeTheNextKey_data();
-    void altNActsBeforeTheNextKey();
+    void newGameKeysStartOverFromAnyFocus_data();
+    void newGameKeysStartOverFromAnyFocus();
+    void newGameKeysActBeforeTheNextKey_data();
+    void newGameKeysActBeforeTheNextKey();
     void okIsTheDefaultButton();
 
     void typingRefusesAllButDigits_data();
@@ -641,12 +641,17 @@ void TestWindow::okAndEnterGiveTheSameResult() {
     QCOMPARE(byClick->Game->Guess, byEnter->Game->Guess);
 }
 
-void TestWindow::altNStartsOverFromAnyFocus_data() {
+// The button's access key, and the desktop's key for a new game.
+void TestWindow::newGameKeysStartOverFromAnyFocus_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("solved");
-    for (const char* name : {"Edit1", "Button1", "Button2"}) {
-        QTest::addRow("%s, playing", name) << name << false;
-        QTest::addRow("%s, solved", name) << name << true;
+    QTest::addColumn<Qt::KeyboardModifier>("modifier");
+    for (const auto& [key, modifier] :
+         {std::pair{"Alt+N", Qt::AltModifier}, std::pair{"Ctrl+N", Qt::ControlModifier}}) {
+        for (const char* name : {"Edit1", "Button1", "Button2"}) {
+            QTest::addRow("%s, %s, playing", key, name) << name << false << modifier;
+            QTest::addRow("%s, %s, solved", key, name) << name << true << modifier;
+        }
     }
 }
 
@@ -664,16 +669,17 @@ void PlayWithFocusOn(TForm1& f, const QString& focus, bool solved) {
 }
 } // namespace
 
-void TestWindow::altNStartsOverFromAnyFocus() {
+void TestWindow::newGameKeysStartOverFromAnyFocus() {
     QFETCH(QString, focus);
     QFETCH(bool, solved);
+    QFETCH(Qt::KeyboardModifier, modifier);
     SHOW_FORM(f);
     PlayWithFocusOn(*f, focus, solved);
     if (QTest::currentTestFailed())
         return;
     QWidget* before = Focus();
     QSignalSpy newGameClicks(f->Button2, &QPushButton::clicked);
-    QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(Focus(), Qt::Key_N, modifier);
     // Done at once, and no click still under way to land later.
     QCOMPARE(newGameClicks.count(), 1);
     QVERIFY(!f->Button2->isDown());
@@ -681,19 +687,20 @@ void TestWindow::altNStartsOverFromAnyFocus() {
     QCOMPARE(Focus(), before);
 }
 
-void TestWindow::altNActsBeforeTheNextKey_data() {
-    altNStartsOverFromAnyFocus_data();
+void TestWindow::newGameKeysActBeforeTheNextKey_data() {
+    newGameKeysStartOverFromAnyFocus_data();
 }
 
-void TestWindow::altNActsBeforeTheNextKey() {
+void TestWindow::newGameKeysActBeforeTheNextKey() {
     QFETCH(QString, focus);
     QFETCH(bool, solved);
+    QFETCH(Qt::KeyboardModifier, modifier);
     SHOW_FORM(f);
     PlayWithFocusOn(*f, focus, solved);
     if (QTest::currentTestFailed())
         return;
     // The keys follow each other as fast as a player types, with no wait.
-    QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(Focus(), Qt::Key_N, modifier);
     f->Edit1->setFocus();
     f->Game->Secret = 600;
     Type(QStringLiteral("500"));
@@ -958,14 +965,19 @@ void TestWindow::guessRepaintsOnlyWhatChanged() {
     QVERIFY(!window.contains(f->GroupBox1->geometry()));
 }
 
+// Closed as the title bar's close button closes it, or by the desktop's key.
 void TestWindow::closingEndsTheEventLoop_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("playing") << "3";
-    QTest::newRow("solved") << "8";
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("playing") << "3" << false;
+    QTest::newRow("solved") << "8" << false;
+    QTest::newRow("playing, Ctrl+Q") << "3" << true;
+    QTest::newRow("solved, Ctrl+Q") << "8" << true;
 }
 
 void TestWindow::closingEndsTheEventLoop() {
     QFETCH(QString, typed);
+    QFETCH(bool, byKey);
     SHOW_FORM(f);
     f->Game->Secret = 8;
     Type(typed);
@@ -975,7 +987,14 @@ void TestWindow::closingEndsTheEventLoop() {
     bool closed = false;
     QTimer closer;
     closer.setSingleShot(true);
-    connect(&closer, &QTimer::timeout, f.get(), [&] { closed = f->close(); });
+    connect(&closer, &QTimer::timeout, f.get(), [&] {
+        if (byKey) {
+            QTest::keyClick(Focus(), Qt::Key_Q, Qt::ControlModifier);
+            closed = !f->isVisible();
+        } else {
+            closed = f->close();
+        }
+    });
     closer.start(0);
     QTimer watchdog;
     watchdog.setSingleShot(true);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <algorithm>
 
@@ -60,6 +61,13 @@ bool TInstantAccessKey::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+TGameKeys::TGameKeys(QWidget* window, QAbstractButton* newGame) : QObject(window) {
+    auto* newGameKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), window);
+    connect(newGameKey, &QShortcut::activated, newGame, &QAbstractButton::click);
+    auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
+    connect(quitKey, &QShortcut::activated, window, &QWidget::close);
 }
 
 TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {

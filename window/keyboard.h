@@ -49,6 +49,16 @@ private:
     QAbstractButton* button_;
 };
 
+// The keys that games on the desktop share, beside the window's own access
+// keys: Ctrl+N clicks the new-game button at once, wherever the focus is;
+// Ctrl+Q closes the window as its title bar's close button does.
+class TGameKeys : public QObject {
+    Q_OBJECT
+
+public:
+    TGameKeys(QWidget* window, QAbstractButton* newGame);
+};
+
 // Typed text other than ASCII digits never reaches the line edit, neither by
 // key press nor by an input-method commit. Pastes and drops are left alone:
 // a validator would block those too.
