@@ -239,8 +239,14 @@ package-check)
     appstreamcli validate --pedantic --no-net \
         "$contents/usr/share/metainfo/de.tombelo.tombelo.metainfo.xml"
     # Position-independent, stack protector, read-only relocations, immediate
-    # binding, control-flow protection: none may be missing.
-    hardening=$(hardening-check "$contents/usr/games/tombelo")
+    # binding, control-flow protection: none may be missing. Branch protection
+    # exists on arm64 alone; Debian 13's hardening-check asks for it on every
+    # architecture.
+    hardening_options=()
+    if [ "$arch" != arm64 ] && hardening-check --help 2>&1 | grep -q nobranchprotection; then
+        hardening_options+=(--nobranchprotection)
+    fi
+    hardening=$(hardening-check "${hardening_options[@]}" "$contents/usr/games/tombelo") || true
     echo "$hardening"
     if grep -q ': no' <<<"$hardening"; then
         echo "the game lacks hardening" >&2

@@ -16,6 +16,9 @@ int main() {
     static std::array<char*, 2> arguments{name.data(), nullptr};
     int count = 1;
     QApplication application(count, arguments.data());
+    // The desktop's name for the program: its entry's name, which Wayland
+    // compositors match the running window with (the app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.tombelo.tombelo"));
     LoadGermanQtTexts();
     TForm1 Form1;
     Form1.show();

@@ -50,11 +50,12 @@ set_tests_properties(tst_screenreader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xc
 set(desktop_tools "wmctrl xwininfo xrandr import compare convert")
 add_test(NAME desktop_session
          COMMAND ${xsession} --wm --needs ${desktop_tools}
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh $<TARGET_FILE:tombelo>)
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh
+                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 add_test(NAME desktop_two_monitors
          COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --two-monitors
-                 $<TARGET_FILE:tombelo>)
+                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
 # A hang in a desktop part fails in minutes; a missing part skips (77).
 set_tests_properties(tst_window_xcb tst_window_dark tst_wayland tst_screenreader desktop_session desktop_two_monitors PROPERTIES

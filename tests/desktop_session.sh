@@ -9,9 +9,11 @@
 #   monitor's available area;
 # - the window manager may neither resize nor maximise it;
 # - command-line arguments change nothing, Qt's own options included;
-# - closing the window the way a user does ends the program with status 0.
+# - closing the window the way a user does ends the program with status 0;
+# - the window carries the game's icon, and the desktop entry's
+#   StartupWMClass names its WM_CLASS.
 # Usage (under a window manager, see xsession.sh --wm):
-#   desktop_session.sh [--two-monitors] TOMBELO
+#   desktop_session.sh [--two-monitors] --entry DESKTOP_ENTRY TOMBELO
 # --two-monitors splits the X screen (at least 3200x1200) into a laptop panel
 # on the left and a primary external monitor on the right.
 set -euo pipefail
@@ -23,7 +25,12 @@ if [ "$1" = --two-monitors ]; then
     xrandr --setmonitor '*external' 1920/500x1200/300+1280+0 none >/dev/null
     shift
 fi
-app=$1
+[ "$1" = --entry ] || {
+    echo "usage: desktop_session.sh [--two-monitors] --entry DESKTOP_ENTRY TOMBELO" >&2
+    exit 2
+}
+entry=$2
+app=$3
 export QT_QPA_PLATFORM=xcb
 shots=$(mktemp -d)
 scratch+=("$shots")
@@ -109,6 +116,15 @@ check_window "started without arguments"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: 541 by 333" <<<"$hints" || fail "minimum size is not 541x333: $hints"
 grep -q "maximum size: 541 by 333" <<<"$hints" || fail "maximum size is not 541x333: $hints"
+# The desktop matches the window with its entry through WM_CLASS.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+grep -q "^WM_CLASS(STRING) = \"$wm_class\"," < <(xprop -id "$window" WM_CLASS) ||
+    fail "WM_CLASS is $(xprop -id "$window" WM_CLASS), the entry says $wm_class"
+# The title bar, the task bar and Alt+Tab take the icon from here.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+for size in 32 48 64 128; do
+    grep -qx "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon: $icons"
+done
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 grep -q "_NET_WM_ACTION_CLOSE" <<<"$actions" || fail "the window cannot be closed: $actions"
 grep -q "_NET_WM_ACTION_MINIMIZE" <<<"$actions" || fail "the window cannot be minimised: $actions"

@@ -148,6 +148,7 @@ private slots:
     void newGameKeysActBeforeTheNextKey_data();
     void newGameKeysActBeforeTheNextKey();
     void okIsTheDefaultButton();
+    void windowHasTheGamesIcon();
 
     void typingRefusesAllButDigits_data();
     void typingRefusesAllButDigits();
@@ -708,6 +709,22 @@ void TestWindow::newGameKeysActBeforeTheNextKey() {
     QCOMPARE(f->Edit1->text(), QStringLiteral("500"));
     QCOMPARE(f->Label1->text(), GameText::TooSmall);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
+}
+
+// Drawn for each size a title bar, task bar or window switcher asks for,
+// whatever the program was started from.
+void TestWindow::windowHasTheGamesIcon() {
+    SHOW_FORM(f);
+    const QIcon icon = f->windowIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(drawn.size(), QSize(size, size));
+        // Opaque in the middle, clear in the corners: a tile, not a blank.
+        QCOMPARE(drawn.pixelColor(size / 2, size / 2).alpha(), 255);
+        QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 void TestWindow::okIsTheDefaultButton() {

@@ -8,6 +8,7 @@
 #include "fixedsize.h"
 #include "fonts.h"
 #include "game.h"
+#include "icon.h"
 #include "keyboard.h"
 #include "screen.h"
 
@@ -33,6 +34,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     // Fixed size, no maximise button.
     setFixedSize(size());
+    setWindowIcon(GameIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -92,9 +92,15 @@ bool InsertsText(const QKeyEvent* event) {
     return text.at(0).category() != QChar::Other_Control;
 }
 
-QString DigitsOf(QString text) {
-    text.removeIf([](QChar c) { return !IsAsciiDigit(c); });
-    return text;
+// Built anew rather than with removeIf, whose inlined move of the rest is
+// an unchecked memmove (hardening-check's Fortify test says "no").
+QString DigitsOf(const QString& text) {
+    QString digits;
+    for (const QChar c : text) {
+        if (IsAsciiDigit(c))
+            digits.append(c);
+    }
+    return digits;
 }
 
 } // namespace
