@@ -17,6 +17,7 @@
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, checked as Debian checks it
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
+#   bash build.sh icons     renders packaging/icons/*.png again from the SVG
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of
 #                           RELEASE (bookworm, trixie, unstable), made here
 #
@@ -286,6 +287,14 @@ lint)
     printf '%s\n' $sources | grep '\.cpp$' |
         xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
     echo "lint: no findings"
+    ;;
+icons)
+    install_packages librsvg2-bin
+    for size in 16 24 32 48 64 128 256; do
+        rsvg-convert --width "$size" --height "$size" packaging/icons/de.tombelo.tombelo.svg \
+            --output "packaging/icons/de.tombelo.tombelo-$size.png"
+    done
+    ls packaging/icons
     ;;
 test-on)
     release=${2:?usage: build.sh test-on RELEASE (bookworm, trixie, unstable)}

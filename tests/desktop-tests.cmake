@@ -37,6 +37,14 @@ add_test(NAME tst_wayland
                  --plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS} -- $<TARGET_FILE:tst_wayland>)
 set_tests_properties(tst_wayland PROPERTIES ENVIRONMENT "LANG=C")
 
+# The program's window names its desktop entry to the compositor.
+add_test(NAME wayland_app_id
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/waylandsession.sh
+                 --plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_app_id.sh $<TARGET_FILE:tombelo>
+                 ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop)
+set_tests_properties(wayland_app_id PROPERTIES ENVIRONMENT "LANG=C")
+
 # A game played by keyboard with the Orca screen reader listening.
 tombelo_test_program(tst_screenreader tombelo_window)
 add_test(NAME tst_screenreader
@@ -58,5 +66,6 @@ add_test(NAME desktop_two_monitors
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
 # A hang in a desktop part fails in minutes; a missing part skips (77).
-set_tests_properties(tst_window_xcb tst_window_dark tst_wayland tst_screenreader desktop_session desktop_two_monitors PROPERTIES
+set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id tst_screenreader
+                     desktop_session desktop_two_monitors PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77)
