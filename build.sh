@@ -18,6 +18,7 @@
 #                           this machine's release, checked as Debian checks it
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG
+#   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of
 #                           RELEASE (bookworm, trixie, unstable), made here
 #
@@ -35,7 +36,7 @@ FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
 PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
 CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
-    desktop-file-utils appstream)
+    desktop-file-utils appstream appstream-compose)
 LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev libbenchmark-dev git reuse)
 ROOT_PACKAGES=(mmdebstrap)
 
@@ -232,19 +233,38 @@ package-check)
     echo "blhc: every compiler and linker line has the hardening flags"
 
     # What the package installs, read from the package itself.
-    contents=$(mktemp -d)
-    trap 'rm -rf "$contents"' EXIT
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    contents=$scratch/contents
     dpkg-deb -x "$deb" "$contents"
     desktop-file-validate "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
     grep -qx 'Exec=/usr/games/tombelo' "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
     appstreamcli validate --pedantic --no-net \
         "$contents/usr/share/metainfo/de.tombelo.tombelo.metainfo.xml"
+    # The catalogue that GNOME Software and KDE Discover show, made from the
+    # package as Debian makes it: the game is in it, with its icon, and
+    # composing it raised no error or warning.
+    composed=$scratch/composed
+    appstreamcli compose --no-net --no-color --print-report=full --origin=tombelo \
+        --result-root="$composed" "$contents" | tee build-pkg/compose.log
+    if grep -qE '^ +[EW]: ' build-pkg/compose.log; then
+        echo "composing the software catalogue raised errors or warnings" >&2
+        exit 1
+    fi
+    catalogue=$(find "$composed" -name 'tombelo.xml.gz')
+    zcat "$catalogue" | grep -q '<id>de.tombelo.tombelo</id>' ||
+        { echo "the software catalogue does not list the game" >&2; exit 1; }
+    zcat "$catalogue" | grep -q '<icon type="cached"' ||
+        { echo "the software catalogue has no icon for the game" >&2; exit 1; }
+    find "$composed" -path '*icons*' -name 'de.tombelo.tombelo.png' | grep -q . ||
+        { echo "composing the catalogue drew no icon" >&2; exit 1; }
+    echo "software catalogue: the game with its icon"
     # Position-independent, stack protector, read-only relocations, immediate
     # binding, control-flow protection: none may be missing. Branch protection
     # exists on arm64 alone; Debian 13's hardening-check asks for it on every
     # architecture.
     hardening_options=()
-    if [ "$arch" != arm64 ] && hardening-check --help 2>&1 | grep -q nobranchprotection; then
+    if [ "$arch" != arm64 ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
         hardening_options+=(--nobranchprotection)
     fi
     hardening=$(hardening-check "${hardening_options[@]}" "$contents/usr/games/tombelo") || true
@@ -265,7 +285,7 @@ package-check)
     as_root piuparts "${piuparts_options[@]}" "$deb"
 
     # Debian's test of the installed package (debian/tests), on this machine.
-    trap 'rm -rf "$contents"; as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
+    trap 'rm -rf "$scratch"; as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
     mkdir -p build-pkg/source
     source_tar | tar -xf - -C build-pkg/source
     autopkgtest -B "$deb" build-pkg/source -- null
@@ -295,6 +315,13 @@ icons)
             --output "packaging/icons/de.tombelo.tombelo-$size.png"
     done
     ls packaging/icons
+    ;;
+screenshot)
+    install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool
+    configure build
+    cmake --build build --target tombelo
+    bash tests/xsession.sh --wm --needs "xdotool wmctrl import convert qt6ct" -- \
+        bash docs/screenshot.sh "$PWD/build/tombelo" "$PWD/build/tests/dark-desktop" docs/tombelo.png
     ;;
 test-on)
     release=${2:?usage: build.sh test-on RELEASE (bookworm, trixie, unstable)}
