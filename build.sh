@@ -36,7 +36,7 @@ FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev)
 PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
 CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
-    desktop-file-utils appstream appstream-compose)
+    desktop-file-utils appstream appstream-compose librsvg2-common)
 LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev libbenchmark-dev git reuse)
 ROOT_PACKAGES=(mmdebstrap)
 
@@ -243,7 +243,8 @@ package-check)
         "$contents/usr/share/metainfo/de.tombelo.tombelo.metainfo.xml"
     # The catalogue that GNOME Software and KDE Discover show, made from the
     # package as Debian makes it: the game is in it, with its icon, and
-    # composing it raised no error or warning.
+    # composing it raised no error or warning. Reading the SVG icon takes
+    # gdk-pixbuf's SVG loader (librsvg2-common).
     composed=$scratch/composed
     appstreamcli compose --no-net --no-color --print-report=full --origin=tombelo \
         --result-root="$composed" "$contents" | tee build-pkg/compose.log
@@ -256,7 +257,8 @@ package-check)
         { echo "the software catalogue does not list the game" >&2; exit 1; }
     zcat "$catalogue" | grep -q '<icon type="cached"' ||
         { echo "the software catalogue has no icon for the game" >&2; exit 1; }
-    find "$composed" -path '*icons*' -name 'de.tombelo.tombelo.png' | grep -q . ||
+    # PNG, or JPEG XL from AppStream 1.2 on.
+    find "$composed" -path '*icons*' -name 'de.tombelo.tombelo.*' | grep -q . ||
         { echo "composing the catalogue drew no icon" >&2; exit 1; }
     echo "software catalogue: the game with its icon"
     # Position-independent, stack protector, read-only relocations, immediate
