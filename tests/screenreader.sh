@@ -50,11 +50,33 @@ CONF
 
 # Orca writes the log to its terminal: script(1) gives it one, and copies
 # each line to the file at once.
-script --quiet --flush --command "orca --debug-file=/dev/tty" "$log" >/dev/null &
-orca=$!
-parts+=("$orca")
 orca_speaks() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log"; }
-wait_until "$orca" orca_speaks || fail "Orca did not start speaking"
+start_orca() {
+    : >"$log"
+    script --quiet --flush --return --command "orca --debug-file=/dev/tty" "$log" >/dev/null \
+        2>"$home/script.err" &
+    orca=$!
+    parts+=("$orca")
+    wait_until "$orca" orca_speaks
+}
+# What Orca (and script) said before it ended or stopped answering.
+orca_ended() {
+    local status=0
+    kill -0 "$orca" 2>/dev/null || wait "$orca" || status=$?
+    echo "screenreader: Orca did not start speaking (status $status); the end of its log:" >&2
+    tail -n 40 "$log" >&2 || true
+    cat "$home/script.err" >&2 || true
+}
+# Once, on Debian unstable under a heavy load, Orca 51 ended at start
+# without a word; the cause is shown, and Orca gets one more start.
+if ! start_orca; then
+    orca_ended
+    kill "$orca" 2>/dev/null || true
+    start_orca || {
+        orca_ended
+        fail "Orca did not start speaking, twice"
+    }
+fi
 
 status=0
 TOMBELO_ORCA_LOG=$log "$@" || status=$?
