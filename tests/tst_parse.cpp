@@ -227,10 +227,12 @@ void TestParse::tickSeedIsMillisecondsSinceBoot() {
     QVERIFY(after);
     // /proc/uptime is cut to hundredths. Unsigned differences stay right
     // across a wrap of the 32-bit counter.
-    const std::uint32_t window = *after + 10 - *before;
-    QVERIFY2(
-        tick - *before <= window,
-        qPrintable(QStringLiteral("tick %1, uptime %2..%3 ms").arg(tick).arg(*before).arg(*after)));
+    // Both are there (clang-tidy 19 cannot tell that QSKIP returns).
+    const std::uint32_t from = before.value_or(0);
+    const std::uint32_t to = after.value_or(0);
+    const std::uint32_t window = to + 10 - from;
+    QVERIFY2(tick - from <= window,
+             qPrintable(QStringLiteral("tick %1, uptime %2..%3 ms").arg(tick).arg(from).arg(to)));
 }
 
 QTEST_APPLESS_MAIN(TestParse)
