@@ -271,7 +271,7 @@ package-check)
     fi
     hardening=$(hardening-check "${hardening_options[@]}" "$contents/usr/games/tombelo") || true
     echo "$hardening"
-    if grep -q ': no' <<<"$hardening"; then
+    if grep ': no' <<<"$hardening" | grep -qv '(ignored)'; then
         echo "the game lacks hardening" >&2
         exit 1
     fi
