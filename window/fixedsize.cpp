@@ -74,7 +74,8 @@ void TFixedSizeOnWayland::FixAgain() {
     // maximise the window). Neither while the compositor holds the window in
     // the other state nor while it is asked for it: from Qt 6.11 on, the
     // compositor's size reaches the widget before its state does.
-    if ((window_->windowState() & kAway) || (window_->windowHandle()->windowStates() & kAway)) {
+    const QWindow* native = window_->windowHandle();
+    if ((window_->windowState() & kAway) || (native && (native->windowStates() & kAway))) {
         return;
     }
     // setFixedSize() alone does not resize a window whose limits are set
