@@ -39,6 +39,7 @@ class TestGame : public QObject {
 
 private slots:
     void createTouchesNoControl();
+    void firstSecretIsDrawnFromTheTick();
     void checkGuess_data();
     void checkGuess();
     void invalidTextChangesOnlyTheMessage();
@@ -66,6 +67,26 @@ void TestGame::createTouchesNoControl() {
     QVERIFY(other.Secret >= 1 && other.Secret <= 1000);
     QCOMPARE(other.Attempts, 0);
     QCOMPARE(other.Guess, 0);
+}
+
+// Each start hides another number: the first secret is drawn from the tick
+// counter at the start, as every new game's is.
+void TestGame::firstSecretIsDrawnFromTheTick() {
+    Controls c;
+    const std::uint32_t before = TickSeed();
+    const TGame game(c.message, c.edit, c.ok, c.attempts, c.statistics);
+    const std::uint32_t after = TickSeed();
+    QStringList possible;
+    bool drawn = false;
+    for (std::uint32_t tick = before; tick != after + 1; ++tick) {
+        drawn = drawn || DrawSecret(tick) == game.Secret;
+        possible << QString::number(DrawSecret(tick));
+    }
+    QVERIFY2(drawn, qPrintable(QStringLiteral("secret %1, drawn from the ticks %2..%3: %4")
+                                   .arg(game.Secret)
+                                   .arg(before)
+                                   .arg(after)
+                                   .arg(possible.join(u' '))));
 }
 
 void TestGame::checkGuess_data() {

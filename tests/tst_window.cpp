@@ -534,9 +534,13 @@ void TestWindow::wholeGameByMouse() {
 
     QTest::mouseClick(f->Button2, Qt::LeftButton);
     CheckNewGameShown(*f);
-    // A new game in the middle of a game abandons it.
+    // A new game in the middle of a game abandons it. The click on "neues
+    // Spiel" took the focus: the player clicks into the box to type again.
+    QTest::mouseClick(f->Edit1, Qt::LeftButton);
     Type(QStringLiteral("1"));
     QTest::mouseClick(f->Button1, Qt::LeftButton);
+    QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
+    QVERIFY(f->Label1->text() != GameText::Intro);
     QTest::mouseClick(f->Button2, Qt::LeftButton);
     CheckNewGameShown(*f);
 }
