@@ -269,9 +269,7 @@ package-check)
     if [ "$arch" != arm64 ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
         hardening_options+=(--nobranchprotection)
     fi
-    hardening=$(hardening-check "${hardening_options[@]}" "$contents/usr/games/tombelo") || true
-    echo "$hardening"
-    if grep ': no' <<<"$hardening" | grep -qv '(ignored)'; then
+    if ! hardening-check "${hardening_options[@]}" "$contents/usr/games/tombelo"; then
         echo "the game lacks hardening" >&2
         exit 1
     fi
