@@ -17,6 +17,9 @@
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, checked as Debian checks it
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
+#   bash build.sh mutants [PATH...]   plants one fault at a time in a copy of the
+#                           tree (game/, window/, main.cpp, or only PATHs) and
+#                           runs the tests; lists the faults no test caught
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of
@@ -307,6 +310,14 @@ lint)
     printf '%s\n' $sources | grep '\.cpp$' |
         xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
     echo "lint: no findings"
+    ;;
+mutants)
+    install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" python3
+    # The faults go into a copy; the tree itself is never touched.
+    rm -rf build-mutants/tree
+    mkdir -p build-mutants/tree
+    source_tar | tar -xf - -C build-mutants/tree
+    /usr/bin/python3 mutants/mutants.py --tree build-mutants/tree --build build-mutants/build "${@:2}"
     ;;
 icons)
     install_packages librsvg2-bin

@@ -18,7 +18,7 @@ namespace {
 
 struct Controls {
     QWidget panel;
-    QLabel* message = new QLabel(GameText::Intro, &panel);
+    QLabel* message = new QLabel(ShownText::Intro, &panel);
     QLineEdit* edit = new QLineEdit(&panel);
     QPushButton* ok = new QPushButton(QStringLiteral("OK"), &panel);
     QLabel* attempts = new QLabel(QStringLiteral("0"), &panel);
@@ -58,7 +58,7 @@ void TestGame::createTouchesNoControl() {
     Controls c;
     c.edit->setText(QStringLiteral("12"));
     TGame other(c.message, c.edit, c.ok, c.attempts, c.statistics);
-    QCOMPARE(c.message->text(), GameText::Intro);
+    QCOMPARE(c.message->text(), ShownText::Intro);
     QCOMPARE(c.edit->text(), QStringLiteral("12"));
     QVERIFY(!c.edit->isReadOnly());
     QVERIFY(c.ok->isEnabled());
@@ -94,22 +94,22 @@ void TestGame::checkGuess_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("guess"); // 0 where the text is invalid
 
-    QTest::newRow("right") << "500" << GameText::Right << 500;
-    QTest::newRow("right with leading zero") << "0500" << GameText::Right << 500;
-    QTest::newRow("right pasted with blank") << " 500" << GameText::Right << 500;
-    QTest::newRow("right in hex") << "$1F4" << GameText::Right << 500;
-    QTest::newRow("one below") << "499" << GameText::TooSmall << 499;
-    QTest::newRow("zero") << "0" << GameText::TooSmall << 0;
-    QTest::newRow("negative") << "-7" << GameText::TooSmall << -7;
-    QTest::newRow("int min") << "-2147483648" << GameText::TooSmall << INT_MIN;
-    QTest::newRow("one above") << "501" << GameText::TooBig << 501;
-    QTest::newRow("1001") << "1001" << GameText::TooBig << 1001;
-    QTest::newRow("99999") << "99999" << GameText::TooBig << 99999;
-    QTest::newRow("int max") << "2147483647" << GameText::TooBig << INT_MAX;
-    QTest::newRow("empty") << "" << GameText::Nonsense << 0;
-    QTest::newRow("trailing blank") << "500 " << GameText::Nonsense << 0;
-    QTest::newRow("too large") << "2147483648" << GameText::Nonsense << 0;
-    QTest::newRow("letters") << "abc" << GameText::Nonsense << 0;
+    QTest::newRow("right") << "500" << ShownText::Right << 500;
+    QTest::newRow("right with leading zero") << "0500" << ShownText::Right << 500;
+    QTest::newRow("right pasted with blank") << " 500" << ShownText::Right << 500;
+    QTest::newRow("right in hex") << "$1F4" << ShownText::Right << 500;
+    QTest::newRow("one below") << "499" << ShownText::TooSmall << 499;
+    QTest::newRow("zero") << "0" << ShownText::TooSmall << 0;
+    QTest::newRow("negative") << "-7" << ShownText::TooSmall << -7;
+    QTest::newRow("int min") << "-2147483648" << ShownText::TooSmall << INT_MIN;
+    QTest::newRow("one above") << "501" << ShownText::TooBig << 501;
+    QTest::newRow("1001") << "1001" << ShownText::TooBig << 1001;
+    QTest::newRow("99999") << "99999" << ShownText::TooBig << 99999;
+    QTest::newRow("int max") << "2147483647" << ShownText::TooBig << INT_MAX;
+    QTest::newRow("empty") << "" << ShownText::Nonsense << 0;
+    QTest::newRow("trailing blank") << "500 " << ShownText::Nonsense << 0;
+    QTest::newRow("too large") << "2147483648" << ShownText::Nonsense << 0;
+    QTest::newRow("letters") << "abc" << ShownText::Nonsense << 0;
 }
 
 void TestGame::checkGuess() {
@@ -120,8 +120,8 @@ void TestGame::checkGuess() {
     c.game.Secret = 500;
     c.Guess(text);
 
-    const bool valid = message != GameText::Nonsense;
-    const bool right = message == GameText::Right;
+    const bool valid = message != ShownText::Nonsense;
+    const bool right = message == ShownText::Right;
     QCOMPARE(c.message->text(), message);
     QCOMPARE(c.game.Guess, guess);
     QCOMPARE(c.game.Attempts, valid ? 1 : 0);
@@ -141,11 +141,11 @@ void TestGame::invalidTextChangesOnlyTheMessage() {
     Controls c;
     c.game.Secret = 500;
     c.Guess(QStringLiteral("321"));
-    QCOMPARE(c.message->text(), GameText::TooSmall);
+    QCOMPARE(c.message->text(), ShownText::TooSmall);
     c.edit->setText(QStringLiteral("12x"));
     c.edit->setSelection(1, 1);
     c.game.CheckGuess();
-    QCOMPARE(c.message->text(), GameText::Nonsense);
+    QCOMPARE(c.message->text(), ShownText::Nonsense);
     QCOMPARE(c.game.Guess, 321);
     QCOMPARE(c.game.Attempts, 1);
     QCOMPARE(c.attempts->text(), QStringLiteral("1"));
@@ -164,7 +164,7 @@ void TestGame::invalidTextInSolvedChangesOnlyTheMessage() {
     // Read-only keeps the player out, not the program.
     c.edit->setText(QStringLiteral("Quatsch"));
     c.game.CheckGuess();
-    QCOMPARE(c.message->text(), GameText::Nonsense);
+    QCOMPARE(c.message->text(), ShownText::Nonsense);
     QVERIFY(c.Solved());
     QCOMPARE(c.game.Guess, 42);
     QCOMPARE(c.game.Attempts, 1);
@@ -181,13 +181,13 @@ void TestGame::attemptsCountEveryValidGuess() {
         QString message;
     };
     const auto steps = std::to_array<Step>({
-        {"", 0, GameText::Nonsense},
-        {"500", 1, GameText::TooSmall},
-        {"x", 1, GameText::Nonsense},
-        {"800", 2, GameText::TooBig},
-        {"800 ", 2, GameText::Nonsense},
-        {"800", 3, GameText::TooBig},
-        {"700", 4, GameText::Right},
+        {"", 0, ShownText::Nonsense},
+        {"500", 1, ShownText::TooSmall},
+        {"x", 1, ShownText::Nonsense},
+        {"800", 2, ShownText::TooBig},
+        {"800 ", 2, ShownText::Nonsense},
+        {"800", 3, ShownText::TooBig},
+        {"700", 4, ShownText::Right},
     });
     for (const auto& step : steps) {
         c.Guess(QString::fromLatin1(step.text));
@@ -202,7 +202,7 @@ void TestGame::attemptsCountEveryValidGuess() {
 void TestGame::solvedAtFirstTryShowsOne() {
     Controls c;
     c.Guess(QString::number(c.game.Secret));
-    QCOMPARE(c.message->text(), GameText::Right);
+    QCOMPARE(c.message->text(), ShownText::Right);
     QCOMPARE(c.attempts->text(), QStringLiteral("1"));
     QVERIFY(c.Solved());
 }
@@ -217,7 +217,7 @@ void TestGame::counterStopsAtItsLargestValue() {
     c.Guess(QStringLiteral("6"));
     QCOMPARE(c.game.Attempts, INT_MAX);
     QCOMPARE(c.attempts->text(), QStringLiteral("2147483647"));
-    QCOMPARE(c.message->text(), GameText::TooBig);
+    QCOMPARE(c.message->text(), ShownText::TooBig);
 }
 
 void TestGame::firstOperationReplacesPlaceholder_data() {
@@ -264,7 +264,7 @@ void TestGame::newGame() {
     // Out of range, so that only a new draw can bring it back.
     c.game.Secret = 0;
     c.game.NewGame();
-    QCOMPARE(c.message->text(), GameText::Intro);
+    QCOMPARE(c.message->text(), ShownText::Intro);
     QCOMPARE(c.edit->text(), QString());
     QVERIFY(!c.edit->isReadOnly());
     QVERIFY(c.ok->isEnabled());
@@ -277,7 +277,7 @@ void TestGame::newGame() {
     // The new game is played like the first one.
     c.game.Secret = 3;
     c.Guess(QStringLiteral("3"));
-    QCOMPARE(c.message->text(), GameText::Right);
+    QCOMPARE(c.message->text(), ShownText::Right);
     QCOMPARE(c.attempts->text(), QStringLiteral("1"));
 }
 

@@ -7,6 +7,7 @@
 // named by TOMBELO_ORCA_LOG, holds everything it speaks.
 #include "form1.h"
 #include "game.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,11 +80,11 @@ void TestScreenReader::answersAreSpoken() {
         QString answer;
     };
     const auto steps = std::to_array<Step>({
-        {"20", GameText::TooSmall},
-        {"40", GameText::TooBig},
-        {"+abc", GameText::Nonsense},
-        {"30", GameText::Right},
-        {nullptr, GameText::Intro},
+        {"20", ShownText::TooSmall},
+        {"40", ShownText::TooBig},
+        {"+abc", ShownText::Nonsense},
+        {"30", ShownText::Right},
+        {nullptr, ShownText::Intro},
     });
     for (const Step& step : steps) {
         const qsizetype before = Spoken().size();

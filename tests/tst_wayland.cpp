@@ -5,7 +5,7 @@
 // The real window as a native Wayland client of a real compositor (weston),
 // which holds a client to the sizes it configures.
 #include "form1.h"
-#include "game.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QTest>
@@ -79,7 +79,7 @@ void TestWayland::stateRequestKeepsTheSize() {
 
     f->Edit1->setText(QStringLiteral("500"));
     QTest::mouseClick(f->Button1, Qt::LeftButton);
-    QVERIFY2(QStringList({GameText::TooSmall, GameText::TooBig, GameText::Right})
+    QVERIFY2(QStringList({ShownText::TooSmall, ShownText::TooBig, ShownText::Right})
                  .contains(f->Label1->text()),
              qPrintable(f->Label1->text()));
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));

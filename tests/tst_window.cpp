@@ -65,7 +65,7 @@ bool Solved(const TForm1& f) {
 }
 
 void CheckNewGameShown(const TForm1& f) {
-    QCOMPARE(f.Label1->text(), GameText::Intro);
+    QCOMPARE(f.Label1->text(), ShownText::Intro);
     QCOMPARE(f.Edit1->text(), QString());
     QVERIFY(!f.Edit1->isReadOnly());
     QVERIFY(f.Button1->isEnabled());
@@ -187,7 +187,7 @@ void TestWindow::init() {
 void TestWindow::startState() {
     SHOW_FORM(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Tombelo"));
-    QCOMPARE(f->Label1->text(), GameText::Intro);
+    QCOMPARE(f->Label1->text(), ShownText::Intro);
     QCOMPARE(f->Label2->text(), QStringLiteral("Rate mal:"));
     QCOMPARE(f->Edit1->text(), QString());
     QCOMPARE(f->Button1->text(), QStringLiteral("OK"));
@@ -461,7 +461,7 @@ void TestWindow::wholeGameByKeyboard() {
     int low = 1;
     int high = 1000;
     int guesses = 0;
-    while (f->Label1->text() != GameText::Right) {
+    while (f->Label1->text() != ShownText::Right) {
         QVERIFY2(guesses < 10, "binary search needs at most 10 guesses");
         QVERIFY(low <= high);
         const int middle = (low + high) / 2;
@@ -471,12 +471,12 @@ void TestWindow::wholeGameByKeyboard() {
         PressEnter();
         ++guesses;
         QCOMPARE(f->LabelVersuche->text(), QString::number(guesses));
-        if (f->Label1->text() == GameText::TooSmall)
+        if (f->Label1->text() == ShownText::TooSmall)
             low = middle + 1;
-        else if (f->Label1->text() == GameText::TooBig)
+        else if (f->Label1->text() == ShownText::TooBig)
             high = middle - 1;
         else
-            QCOMPARE(f->Label1->text(), GameText::Right);
+            QCOMPARE(f->Label1->text(), ShownText::Right);
     }
     QCOMPARE(f->Edit1->text(), QString::number(f->Game->Secret));
     QCOMPARE(f->Edit1->selectedText(), f->Edit1->text());
@@ -485,7 +485,7 @@ void TestWindow::wholeGameByKeyboard() {
     // Solved: Enter does nothing, typing is refused.
     const QString secret = f->Edit1->text();
     PressEnter();
-    QCOMPARE(f->Label1->text(), GameText::Right);
+    QCOMPARE(f->Label1->text(), ShownText::Right);
     QCOMPARE(f->LabelVersuche->text(), QString::number(guesses));
     Type(QStringLiteral("7"));
     QCOMPARE(f->Edit1->text(), secret);
@@ -498,7 +498,7 @@ void TestWindow::wholeGameByKeyboard() {
     f->Edit1->setFocus();
     Type(QStringLiteral("250"));
     PressEnter();
-    QCOMPARE(f->Label1->text(), GameText::Right);
+    QCOMPARE(f->Label1->text(), ShownText::Right);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
 }
 
@@ -511,10 +511,10 @@ void TestWindow::wholeGameByMouse() {
         const char* attempts;
     };
     const auto steps = std::to_array<Step>({
-        {"", GameText::Nonsense, "0"},
-        {"500", GameText::TooSmall, "1"},
-        {"750", GameText::TooBig, "2"},
-        {"640", GameText::Right, "3"},
+        {"", ShownText::Nonsense, "0"},
+        {"500", ShownText::TooSmall, "1"},
+        {"750", ShownText::TooBig, "2"},
+        {"640", ShownText::Right, "3"},
     });
     for (const auto& step : steps) {
         QTest::mouseClick(f->Edit1, Qt::LeftButton);
@@ -530,7 +530,7 @@ void TestWindow::wholeGameByMouse() {
     QVERIFY(Solved(*f));
     QTest::mouseClick(f->Button1, Qt::LeftButton);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("3"));
-    QCOMPARE(f->Label1->text(), GameText::Right);
+    QCOMPARE(f->Label1->text(), ShownText::Right);
 
     QTest::mouseClick(f->Button2, Qt::LeftButton);
     CheckNewGameShown(*f);
@@ -540,7 +540,7 @@ void TestWindow::wholeGameByMouse() {
     Type(QStringLiteral("1"));
     QTest::mouseClick(f->Button1, Qt::LeftButton);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
-    QVERIFY(f->Label1->text() != GameText::Intro);
+    QVERIFY(f->Label1->text() != ShownText::Intro);
     QTest::mouseClick(f->Button2, Qt::LeftButton);
     CheckNewGameShown(*f);
 }
@@ -564,7 +564,7 @@ void TestWindow::enterFromEveryControl() {
     PressEnter();
     QCOMPARE(okClicks.count(), 1);
     QCOMPARE(newGameClicks.count(), 0);
-    QCOMPARE(f->Label1->text(), GameText::TooSmall);
+    QCOMPARE(f->Label1->text(), ShownText::TooSmall);
     PressEnter(Qt::KeypadModifier, Qt::Key_Enter);
     QCOMPARE(okClicks.count(), 2);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("2"));
@@ -612,7 +612,7 @@ void TestWindow::enterWithModifierDoesNothing() {
     f->findChild<QWidget*>(focus)->setFocus();
     PressEnter(Qt::KeyboardModifiers(modifiers));
     QCOMPARE(okClicks.count(), 0);
-    QCOMPARE(f->Label1->text(), GameText::Intro);
+    QCOMPARE(f->Label1->text(), ShownText::Intro);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("0"));
 }
 
@@ -711,7 +711,7 @@ void TestWindow::newGameKeysActBeforeTheNextKey() {
     Type(QStringLiteral("500"));
     PressEnter();
     QCOMPARE(f->Edit1->text(), QStringLiteral("500"));
-    QCOMPARE(f->Label1->text(), GameText::TooSmall);
+    QCOMPARE(f->Label1->text(), ShownText::TooSmall);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("1"));
 }
 
@@ -816,13 +816,13 @@ void TestWindow::pastesBringAnyText_data() {
     QTest::addColumn<QKeySequence>("keys");
     const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
     const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
-    QTest::newRow("leading blank") << " 42" << 42 << GameText::Right << ctrlV;
-    QTest::newRow("hex") << "$1F" << 31 << GameText::Right << ctrlV;
-    QTest::newRow("trailing blank") << "42 " << 42 << GameText::Nonsense << ctrlV;
-    QTest::newRow("negative") << "-3" << 42 << GameText::TooSmall << shiftInsert;
-    QTest::newRow("letters") << "zwei" << 2 << GameText::Nonsense << shiftInsert;
+    QTest::newRow("leading blank") << " 42" << 42 << ShownText::Right << ctrlV;
+    QTest::newRow("hex") << "$1F" << 31 << ShownText::Right << ctrlV;
+    QTest::newRow("trailing blank") << "42 " << 42 << ShownText::Nonsense << ctrlV;
+    QTest::newRow("negative") << "-3" << 42 << ShownText::TooSmall << shiftInsert;
+    QTest::newRow("letters") << "zwei" << 2 << ShownText::Nonsense << shiftInsert;
     QTest::newRow("byte-order mark")
-        << QString(QChar(0xFEFF)) + "42" << 42 << GameText::Nonsense << ctrlV;
+        << QString(QChar(0xFEFF)) + "42" << 42 << ShownText::Nonsense << ctrlV;
 }
 
 void TestWindow::pastesBringAnyText() {
@@ -852,7 +852,7 @@ void TestWindow::contextMenuPaste() {
     QCOMPARE(f->Edit1->text(), QStringLiteral("x2A"));
     f->Game->Secret = 42;
     QTest::mouseClick(f->Button1, Qt::LeftButton);
-    QCOMPARE(f->Label1->text(), GameText::Right);
+    QCOMPARE(f->Label1->text(), ShownText::Right);
 }
 
 void TestWindow::contextMenuIsGerman() {
@@ -976,7 +976,7 @@ void TestWindow::guessRepaintsOnlyWhatChanged() {
     PaintSpy spy({f.get(), f->Label1, f->LabelVersuche, f->Button2, f->GroupBox1});
     Type(QStringLiteral("900"));
     PressEnter();
-    QCOMPARE(f->Label1->text(), GameText::TooBig);
+    QCOMPARE(f->Label1->text(), ShownText::TooBig);
     QTRY_VERIFY(spy.painted.contains(f->Label1));
     QVERIFY(spy.painted.contains(f->LabelVersuche));
     QVERIFY(!spy.painted.contains(f->Button2));
@@ -1035,7 +1035,7 @@ void TestWindow::accessibleNames_data() {
     QTest::newRow("Button2") << "Button2" << int(QAccessible::Button) << "neues Spiel";
     QTest::newRow("TForm1") << "TForm1" << int(QAccessible::Window) << "Tombelo";
     // The message line, read out by a screen reader when it changes.
-    QTest::newRow("Label1") << "Label1" << int(QAccessible::Notification) << GameText::Intro;
+    QTest::newRow("Label1") << "Label1" << int(QAccessible::Notification) << ShownText::Intro;
     QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText) << "Rate mal:";
     QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Versuche:";
     QTest::newRow("LabelVersuche") << "LabelVersuche" << int(QAccessible::StaticText) << "0";
@@ -1105,11 +1105,11 @@ void TestWindow::changesAreAnnounced() {
     Type(QStringLiteral("30"));
     PressEnter();
     QTest::keyClick(Focus(), Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(f->Label1->text(), GameText::Intro);
+    QTRY_COMPARE(f->Label1->text(), ShownText::Intro);
     QAccessible::installUpdateHandler(previous);
 
     QCOMPARE(heard(f->Label1),
-             QStringList({GameText::TooSmall, GameText::TooBig, GameText::Right, GameText::Intro}));
+             QStringList({ShownText::TooSmall, ShownText::TooBig, ShownText::Right, ShownText::Intro}));
     QCOMPARE(heard(f->LabelVersuche), QStringList({"1", "2", "3", "0"}));
     QCOMPARE(heard(f->LabelStatistik), QStringList({ShownText::Statistics}));
 }
@@ -1129,7 +1129,7 @@ void Reach(TForm1& f, const QString& state) {
         f.Game->Secret = 1;
         Type(QStringLiteral("1"));
         PressEnter();
-        QCOMPARE(f.Label1->text(), GameText::Right);
+        QCOMPARE(f.Label1->text(), ShownText::Right);
     } else if (state == "big") {
         // The widest texts: the largest guess and the largest count.
         f.Game->Secret = 1;
@@ -1137,7 +1137,7 @@ void Reach(TForm1& f, const QString& state) {
         Type(QStringLiteral("2147483647"));
         PressEnter();
         QCOMPARE(f.LabelVersuche->text(), QStringLiteral("2147483647"));
-        QCOMPARE(f.Label1->text(), GameText::TooBig);
+        QCOMPARE(f.Label1->text(), ShownText::TooBig);
     }
     QTRY_COMPARE(f.LabelVersuche->width(), f.LabelVersuche->sizeHint().width());
 }

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+"""Plants one fault at a time in a scratch copy of the tree and runs the tests.
+
+The faults are made from the code itself: each comparison shifted by one,
+== and != swapped, && and || swapped, each arithmetic or bitwise operator
+replaced, each ! dropped, ++ and -- swapped, each number, character and
+boolean constant changed, each text shortened, each call statement (setter,
+helper, connection) removed; in the .ui file each property, connection and
+tab stop removed.
+
+For each fault the whole tree is rebuilt incrementally. A fault that gives
+the same object files as the sound code is one no behaviour can show (the
+compiler proved it); the others meet the quick tests first, then the desktop
+tests one by one, cheapest first, until one fails. A fault that every test
+passes is a survivor, unless mutants/equivalent.tsv names it.
+"""
+
+import argparse
+import dataclasses
+import decimal
+import hashlib
+import pathlib
+import re
+import subprocess
+import sys
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+EQUIVALENT = HERE / "equivalent.tsv"
+
+SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui", "main.cpp"]
+QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2"]
+# Cheapest first; the screen reader's game takes half a minute.
+DESKTOP_TESTS = ["tst_wayland", "wayland_app_id", "tst_window_xcb", "desktop_session",
+                 "desktop_two_monitors", "tst_window_dark", "tst_parse_after_suspend",
+                 "tst_screenreader"]
+
+
+@dataclasses.dataclass
+class Mutant:
+    path: str  # relative to the tree
+    start: int  # span of the original text that is replaced
+    end: int
+    replacement: str
+    what: str  # e.g. "`<` -> `<=`"
+    line: int
+    line_text: str
+    occurrence: int = 0
+
+    @property
+    def key(self):
+        what = self.what if self.occurrence == 0 else f"{self.what} #{self.occurrence + 1}"
+        return (self.path, self.line_text, what)
+
+    def describe(self):
+        return f"{self.path}:{self.line}: {self.line_text}  [{self.key[2]}]"
+
+
+# --- C++ ---------------------------------------------------------------------
+
+TOKEN = re.compile(r"""
+  (?P<comment>//[^\n]*|/\*.*?\*/)
+| (?P<pre>^[ \t]*\#(?:[^\n]*\\\n)*[^\n]*)
+| (?P<string>(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*")
+| (?P<char>(?:u8|u|U|L)?'(?:\\.|[^'\\\n])+')
+| (?P<number>(?:0[xX][0-9a-fA-F]+|\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)[uUlLfF]*)
+| (?P<ident>[A-Za-z_]\w*)
+| (?P<punct>::|->|\+\+|--|<<=|>>=|<=|>=|==|!=|&&|\|\||<<|>>|\+=|-=|\*=|/=|[-+*/%<>=!&|^~?:;,.(){}\[\]])
+| (?P<space>\s+)
+""", re.X | re.S | re.M)
+
+# With the house format, binary operators stand between blanks and template
+# brackets or pointer stars never do.
+BINARY = {
+    "<": ["<="], "<=": ["<"], ">": [">="], ">=": [">"],
+    "==": ["!="], "!=": ["=="], "&&": ["||"], "||": ["&&"],
+    "+": ["-"], "-": ["+"], "*": ["/"], "/": ["*"], "%": ["*"],
+    "&": ["|"], "|": ["&"], "^": ["|"], "<<": [">>"], ">>": ["<<"],
+    "+=": ["-="], "-=": ["+="],
+}
+# Words before a call that make it no statement of its own.
+NOT_CALLS = {"return", "if", "while", "for", "switch", "case", "throw", "delete", "else",
+             "sizeof", "co_return", "goto"}
+
+
+def tokenize(text):
+    tokens = []
+    pos = 0
+    while pos < len(text):
+        m = TOKEN.match(text, pos)
+        if not m:
+            raise SystemExit(f"cannot read the source at offset {pos}: {text[pos:pos + 30]!r}")
+        if m.lastgroup != "space":
+            tokens.append((m.lastgroup, m.start(), m.end(), m.group()))
+        pos = m.end()
+    return tokens
+
+
+def blank(c):
+    return c in " \t\n"
+
+
+def shifted_numbers(token):
+    m = re.fullmatch(r"(0[xX][0-9a-fA-F]+|[\d.eE+-]+)([uUlLfF]*)", token)
+    body, suffix = m.group(1), m.group(2)
+    if body.lower().startswith("0x"):
+        value = int(body, 16)
+        digits = len(body) - 2
+        out = [f"0x{value + 1:0{digits}X}"]
+        if value > 0:
+            out.append(f"0x{value - 1:0{digits}X}")
+        return [o + suffix for o in out]
+    if re.fullmatch(r"\d+", body):
+        value = int(body)
+        return [f"{value + 1}{suffix}"] + ([f"{value - 1}{suffix}"] if value > 0 else [])
+    return [str(decimal.Decimal(body) + 1) + suffix]
+
+
+def call_statement_end(tokens, i):
+    """Index of the ';' that ends a call statement starting at token i, or None."""
+    j = i
+    if tokens[j][3] == "new":
+        j += 1
+    if tokens[j][0] != "ident" or tokens[j][3] in NOT_CALLS:
+        return None
+    j += 1
+    while j < len(tokens) and tokens[j][3] in ("::", "->", "."):
+        if j + 1 >= len(tokens) or tokens[j + 1][0] != "ident":
+            return None
+        j += 2
+    if j >= len(tokens) or tokens[j][3] != "(":
+        return None
+    depth = 0
+    while j < len(tokens):
+        if tokens[j][3] == "(":
+            depth += 1
+        elif tokens[j][3] == ")":
+            depth -= 1
+            if depth == 0:
+                break
+        j += 1
+    if j + 1 < len(tokens) and tokens[j + 1][3] == ";":
+        return j + 1
+    return None
+
+
+def cpp_mutants(path, text):
+    out = []  # (start, end, replacement, what)
+    tokens = tokenize(text)
+    for i, (kind, start, end, value) in enumerate(tokens):
+        before = text[start - 1] if start > 0 else "\n"
+        after = text[end] if end < len(text) else "\n"
+        if kind == "punct":
+            if value in BINARY and blank(before) and blank(after):
+                for other in BINARY[value]:
+                    out.append((start, end, other, f"`{value}` -> `{other}`"))
+            elif value in ("++", "--"):
+                other = "--" if value == "++" else "++"
+                out.append((start, end, other, f"`{value}` -> `{other}`"))
+            elif value == "!":
+                out.append((start, end, "", "drop `!`"))
+        elif kind == "number":
+            for other in shifted_numbers(value):
+                out.append((start, end, other, f"`{value}` -> `{other}`"))
+        elif kind == "ident" and value in ("true", "false"):
+            other = "false" if value == "true" else "true"
+            out.append((start, end, other, f"`{value}` -> `{other}`"))
+        elif kind == "char":
+            m = re.fullmatch(r"((?:u8|u|U|L)?')(.)(')", value)
+            if m:
+                for step in (1, -1):
+                    other = m.group(1) + chr(ord(m.group(2)) + step) + m.group(3)
+                    if other[-2] not in "'\\":
+                        out.append((start, end, other, f"`{value}` -> `{other}`"))
+        elif kind == "string":
+            quote = value.index('"')
+            content = value[quote + 1:-1]
+            if content == "":
+                other = value[:quote] + '"x"'
+            else:
+                # The last character goes, an escape sequence whole.
+                last = re.search(r"(\\u[0-9a-fA-F]{4}|\\.|.)$", content)
+                other = value[:quote + 1] + content[:last.start()] + '"'
+            out.append((start, end, other, f"`{value}` -> `{other}`"))
+        # A call on its own, removed: after ';', '{', '}', ')', ':' or else.
+        if path.endswith(".cpp") and kind == "ident":
+            prev = tokens[i - 1][3] if i > 0 else ";"
+            label = i > 1 and tokens[i - 2][3] in ("public", "protected", "private", "default")
+            if prev in (";", "{", "}", ")", "else") or (prev == ":" and label):
+                last = call_statement_end(tokens, i)
+                if last is not None:
+                    stop = tokens[last][2]
+                    statement = " ".join(text[start:stop].split())
+                    newlines = text.count("\n", start, stop)
+                    out.append((start, stop, ";" + "\n" * newlines, f"remove `{statement}`"))
+    return out
+
+
+# --- Qt Designer form ----------------------------------------------------------
+
+UI_ELEMENT = re.compile(r"<widget [^>]*name=\"(?P<widget>[^\"]+)\"|</widget>"
+                        r"|(?P<property>[ \t]*<property name=\"(?P<name>[^\"]+)\".*?</property>\n)"
+                        r"|(?P<connection>[ \t]*<connection>.*?</connection>\n)"
+                        r"|(?P<tabstop>[ \t]*<tabstop>(?P<stop>[^<]+)</tabstop>\n)", re.S)
+
+
+def ui_mutants(text):
+    out = []
+    widgets = []
+    for m in UI_ELEMENT.finditer(text):
+        if m.group("widget"):
+            widgets.append(m.group("widget"))
+        elif m.group() == "</widget>":
+            widgets.pop()
+        elif m.group("property"):
+            owner = widgets[-1] if widgets else "form"
+            out.append((m.start(), m.end(), "", f"remove {owner}'s property {m.group('name')}"))
+        elif m.group("connection"):
+            parts = re.findall(r"<(sender|signal|slot)>([^<]+)<", m.group())
+            what = " ".join(v for _, v in parts)
+            out.append((m.start(), m.end(), "", f"remove connection {what}"))
+        elif m.group("tabstop"):
+            out.append((m.start(), m.end(), "", f"remove tab stop {m.group('stop')}"))
+    return out
+
+
+def all_mutants(tree, patterns):
+    mutants = []
+    for pattern in SOURCES:
+        for file in sorted(tree.glob(pattern)):
+            path = file.relative_to(tree).as_posix()
+            if patterns and not any(path.startswith(p.rstrip("/")) for p in patterns):
+                continue
+            text = file.read_text()
+            spans = ui_mutants(text) if path.endswith(".ui") else cpp_mutants(path, text)
+            seen = {}
+            for start, end, replacement, what in spans:
+                line = text.count("\n", 0, start) + 1
+                line_text = text.splitlines()[line - 1].strip()
+                m = Mutant(path, start, end, replacement, what, line, line_text)
+                m.occurrence = seen.get(m.key, 0)
+                seen[m.key] = m.occurrence + 1
+                mutants.append(m)
+    return mutants
+
+
+def read_equivalent():
+    entries = {}
+    for number, row in enumerate(EQUIVALENT.read_text().splitlines(), 1):
+        if not row.strip() or row.startswith("#"):
+            continue
+        fields = row.split("\t")
+        if len(fields) != 4 or not fields[3].strip():
+            raise SystemExit(f"{EQUIVALENT}:{number}: want path, line, fault and why, "
+                             f"separated by tabs")
+        entries[tuple(fields[:3])] = fields[3]
+    return entries
+
+
+# --- building and testing --------------------------------------------------------
+
+def run(command, log, timeout=None):
+    with open(log, "a") as out:
+        out.write(f"$ {' '.join(map(str, command))}\n")
+        out.flush()
+        try:
+            return subprocess.run(command, stdout=out, stderr=subprocess.STDOUT,
+                                  timeout=timeout).returncode
+        except subprocess.TimeoutExpired:
+            out.write("timed out\n")
+            return 124
+
+
+def objects(build):
+    return {p: hashlib.sha256(p.read_bytes()).digest() for p in sorted(build.rglob("*.o"))}
+
+
+def ctest(build, names, log):
+    """The first of the tests named that fails, or None."""
+    for name in names:
+        code = run(["ctest", "--test-dir", build, "--timeout", "120", "-R", f"^{name}$",
+                    "--output-on-failure", "--no-tests=error"], log)
+        if code != 0:
+            return name
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tree", type=pathlib.Path, required=True,
+                        help="scratch copy of the sources (changed and restored)")
+    parser.add_argument("--build", type=pathlib.Path, required=True)
+    parser.add_argument("--list", action="store_true", help="only list the faults")
+    parser.add_argument("--match", help="only faults whose description contains this")
+    parser.add_argument("paths", nargs="*", help="only these files or folders (game/, ...)")
+    args = parser.parse_args()
+    began = time.monotonic()
+    tree, build = args.tree.resolve(), args.build.resolve()
+
+    mutants = all_mutants(tree, args.paths)
+    if args.match:
+        mutants = [m for m in mutants if args.match in m.describe()]
+    if args.list:
+        for m in mutants:
+            print(m.describe())
+        print(f"{len(mutants)} faults")
+        return 0
+    equivalent = read_equivalent()
+
+    build.mkdir(parents=True, exist_ok=True)
+    log = build / "mutants.log"
+    log.write_text("")
+    # No debug information: a fault that leaves the machine code alone leaves
+    # the object files alone.
+    if run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+            "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG", "-DTOMBELO_WERROR=OFF"], log) != 0 or \
+            run(["cmake", "--build", build], log) != 0:
+        print(f"the sound tree does not build; see {log}")
+        return 2
+    failed = ctest(build, QUICK_TESTS + DESKTOP_TESTS, log)
+    if failed:
+        print(f"the sound tree fails {failed}; see {log}")
+        return 2
+    sound = objects(build)
+
+    counts = dict(killed=0, same=0, equivalent=0, stillborn=0, survived=0)
+    survivors, wrongly_equivalent, results = [], [], []
+    print(f"{len(mutants)} faults to plant")
+    for n, m in enumerate(mutants, 1):
+        file = tree / m.path
+        original = file.read_text()
+        file.write_text(original[:m.start] + m.replacement + original[m.end:])
+        try:
+            mark = f"===== {m.describe()}"
+            with open(log, "a") as out:
+                out.write(mark + "\n")
+            if run(["cmake", "--build", build], log) != 0:
+                outcome, by = "stillborn", "does not build"
+            elif objects(build) == sound:
+                outcome, by = "same", "same machine code"
+            else:
+                by = ctest(build, QUICK_TESTS, log) or ctest(build, DESKTOP_TESTS, log)
+                outcome = "killed" if by else "survived"
+        finally:
+            file.write_text(original)
+        if outcome == "survived" and m.key in equivalent:
+            outcome, by = "equivalent", equivalent[m.key]
+        if outcome == "killed" and m.key in equivalent:
+            wrongly_equivalent.append(m)
+        counts[outcome] += 1
+        results.append("\t".join([outcome, by or "", m.describe()]))
+        if outcome == "survived":
+            survivors.append(m)
+        print(f"[{n}/{len(mutants)}] {outcome}{' by ' + by if by else ''}: {m.describe()}",
+              flush=True)
+    # Leave the build as the sound tree's.
+    run(["cmake", "--build", build], log)
+    (build / "results.tsv").write_text("\n".join(results) + "\n")
+
+    minutes, seconds = divmod(int(time.monotonic() - began), 60)
+    planted = len(mutants)
+    print()
+    print(f"planted {planted} faults: {counts['killed']} killed by a test, "
+          f"{counts['same']} compiled to the same code, {counts['equivalent']} listed as "
+          f"equivalent, {counts['stillborn']} did not build, {counts['survived']} survived; "
+          f"{minutes} min {seconds} s")
+    for m in wrongly_equivalent:
+        print(f"listed as equivalent, but a test caught it: {m.describe()}")
+    if survivors:
+        print("survivors (every test passed; add a test or list it in mutants/equivalent.tsv):")
+        for m in survivors:
+            print("  " + "\t".join(m.key))
+    return 1 if survivors or wrongly_equivalent else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
