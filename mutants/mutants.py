@@ -23,8 +23,10 @@ import argparse
 import dataclasses
 import decimal
 import hashlib
+import os
 import pathlib
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -34,6 +36,7 @@ EQUIVALENT = HERE / "equivalent.tsv"
 
 SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui", "main.cpp"]
 QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2"]
+QUICK_TARGETS = ["tst_parse", "tst_game", "tst_window"]
 # Cheapest first; the screen reader's game takes half a minute.
 DESKTOP_TESTS = ["tst_wayland", "wayland_app_id", "tst_window_xcb", "desktop_session",
                  "desktop_two_monitors", "tst_window_dark", "tst_parse_after_suspend",
@@ -263,16 +266,23 @@ def read_equivalent():
 
 # --- building and testing --------------------------------------------------------
 
-def run(command, log, timeout=None):
+def run(command, log):
+    """Runs a command in a process group of its own, which goes with it."""
     with open(log, "a") as out:
         out.write(f"$ {' '.join(map(str, command))}\n")
         out.flush()
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
         try:
-            return subprocess.run(command, stdout=out, stderr=subprocess.STDOUT,
-                                  timeout=timeout).returncode
-        except subprocess.TimeoutExpired:
-            out.write("timed out\n")
-            return 124
+            return process.wait()
+        finally:
+            # A test's X server or screen reader left behind would meet the
+            # next one.
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
 
 
 def objects(build):
@@ -296,8 +306,12 @@ def main():
     parser.add_argument("--build", type=pathlib.Path, required=True)
     parser.add_argument("--list", action="store_true", help="only list the faults")
     parser.add_argument("--match", help="only faults whose description contains this")
+    parser.add_argument("--quick", action="store_true",
+                        help="only the quick tests (a desktop test may catch what passes them)")
     parser.add_argument("paths", nargs="*", help="only these files or folders (game/, ...)")
     args = parser.parse_args()
+    # Stopped from outside, it still puts the file back and ends its tests.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     began = time.monotonic()
     tree, build = args.tree.resolve(), args.build.resolve()
 
@@ -338,12 +352,20 @@ def main():
             mark = f"===== {m.describe()}"
             with open(log, "a") as out:
                 out.write(mark + "\n")
-            if run(["cmake", "--build", build], log) != 0:
+            # The quick tests' programs first: most faults end there.
+            if run(["cmake", "--build", build, "--target"] + QUICK_TARGETS, log) != 0:
+                outcome, by = "stillborn", "does not build"
+            elif objects(build) != sound and (by := ctest(build, QUICK_TESTS, log)):
+                outcome = "killed"
+            elif run(["cmake", "--build", build], log) != 0:
                 outcome, by = "stillborn", "does not build"
             elif objects(build) == sound:
                 outcome, by = "same", "same machine code"
+            elif m.key in equivalent or args.quick:
+                # The desktop's half a minute is spent on faults still open.
+                outcome, by = "survived", None
             else:
-                by = ctest(build, QUICK_TESTS, log) or ctest(build, DESKTOP_TESTS, log)
+                by = ctest(build, DESKTOP_TESTS, log)
                 outcome = "killed" if by else "survived"
         finally:
             file.write_text(original)

@@ -94,7 +94,18 @@ void TestParse::parseGuessText_data() {
     row("sign and lone prefix", "-$", Invalid);
     row("zeros before x", "00x5", Invalid);
     row("two prefixes", "$$1", Invalid);
-    // Digits: of the base only, nothing after them.
+    // Digits: of the base only, nothing after them; every digit counts, and
+    // the characters next to each range of digits are none.
+    row("sign before every digit", "+0123456789", 123456789);
+    row("hex every digit", "$10234567", 0x10234567);
+    row("hex every upper letter", "$89ABCDEF", static_cast<std::int32_t>(0x89ABCDEFu));
+    row("hex every lower letter", "$abcdef", 0xABCDEF);
+    row("hex slash", "$/", Invalid);
+    row("hex colon", "$:", Invalid);
+    row("hex at sign", "$@", Invalid);
+    row("hex G", "$G", Invalid);
+    row("hex backtick", "$`", Invalid);
+    row("hex g", "$g", Invalid);
     row("hex digit past f", "$1G", Invalid);
     row("binary digit 2", "%102", Invalid);
     row("octal digit 8", "&8", Invalid);
