@@ -329,13 +329,15 @@ def main():
     log = build / "mutants.log"
     log.write_text("")
     # No debug information: a fault that leaves the machine code alone leaves
-    # the object files alone.
+    # the object files alone. Built from clean: the copy's files are older
+    # than any object an earlier run left.
     if run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
             "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG", "-DTOMBELO_WERROR=OFF"], log) != 0 or \
+            run(["cmake", "--build", build, "--target", "clean"], log) != 0 or \
             run(["cmake", "--build", build], log) != 0:
         print(f"the sound tree does not build; see {log}")
         return 2
-    failed = ctest(build, QUICK_TESTS + DESKTOP_TESTS, log)
+    failed = ctest(build, QUICK_TESTS + ([] if args.quick else DESKTOP_TESTS), log)
     if failed:
         print(f"the sound tree fails {failed}; see {log}")
         return 2
@@ -344,10 +346,19 @@ def main():
     counts = dict(killed=0, same=0, equivalent=0, stillborn=0, survived=0)
     survivors, wrongly_equivalent, results = [], [], []
     print(f"{len(mutants)} faults to plant")
+    stamp = [0]
+
+    def write(file, text):
+        # Each write strictly newer than the last, so that Ninja never takes
+        # a fault's object for the sound one or the other way round.
+        file.write_text(text)
+        stamp[0] = max(time.time_ns(), stamp[0] + 1_000_000)
+        os.utime(file, ns=(stamp[0], stamp[0]))
+
     for n, m in enumerate(mutants, 1):
         file = tree / m.path
         original = file.read_text()
-        file.write_text(original[:m.start] + m.replacement + original[m.end:])
+        write(file, original[:m.start] + m.replacement + original[m.end:])
         try:
             mark = f"===== {m.describe()}"
             with open(log, "a") as out:
@@ -368,7 +379,7 @@ def main():
                 by = ctest(build, DESKTOP_TESTS, log)
                 outcome = "killed" if by else "survived"
         finally:
-            file.write_text(original)
+            write(file, original)
         if outcome == "survived" and m.key in equivalent:
             outcome, by = "equivalent", equivalent[m.key]
         if outcome == "killed" and m.key in equivalent:
