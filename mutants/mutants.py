@@ -38,9 +38,8 @@ SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui"
 QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2"]
 QUICK_TARGETS = ["tst_parse", "tst_game", "tst_window"]
 # Cheapest first; the screen reader's game takes half a minute.
-DESKTOP_TESTS = ["tst_wayland", "wayland_app_id", "tst_window_xcb", "desktop_session",
-                 "desktop_two_monitors", "tst_window_dark", "tst_parse_after_suspend",
-                 "tst_screenreader"]
+DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_wayland", "wayland_app_id", "tst_window_xcb",
+                 "desktop_session", "desktop_two_monitors", "tst_window_dark", "tst_screenreader"]
 
 
 @dataclasses.dataclass
@@ -328,11 +327,12 @@ def main():
     build.mkdir(parents=True, exist_ok=True)
     log = build / "mutants.log"
     log.write_text("")
-    # No debug information: a fault that leaves the machine code alone leaves
-    # the object files alone. Built from clean: the copy's files are older
-    # than any object an earlier run left.
-    if run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-            "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG", "-DTOMBELO_WERROR=OFF"], log) != 0 or \
+    # Qt's own checks on, as in a debug build (a read past a text's end
+    # aborts), but optimised and without debug information: a fault that
+    # leaves the machine code alone leaves the object files alone. Built from
+    # clean: the copy's files are older than any object an earlier run left.
+    if run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
+            "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DTOMBELO_WERROR=OFF"], log) != 0 or \
             run(["cmake", "--build", build, "--target", "clean"], log) != 0 or \
             run(["cmake", "--build", build], log) != 0:
         print(f"the sound tree does not build; see {log}")

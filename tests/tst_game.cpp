@@ -42,6 +42,8 @@ private slots:
     void firstSecretIsDrawnFromTheTick();
     void checkGuess_data();
     void checkGuess();
+    void validGuessIsSelectedWhole_data();
+    void validGuessIsSelectedWhole();
     void invalidTextChangesOnlyTheMessage();
     void invalidTextInSolvedChangesOnlyTheMessage();
     void attemptsCountEveryValidGuess();
@@ -135,6 +137,31 @@ void TestGame::checkGuess() {
     QCOMPARE(c.edit->isReadOnly(), right);
     QCOMPARE(c.ok->isEnabled(), !right);
     QCOMPARE(c.game.Secret, 500);
+}
+
+// Whatever part of the guess the player had selected, all of it is selected
+// afterwards.
+void TestGame::validGuessIsSelectedWhole_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("cursor at the end") << -1 << 0;
+    QTest::newRow("first digit") << 0 << 1;
+    QTest::newRow("first two digits") << 0 << 2;
+    QTest::newRow("last digit") << 2 << 1;
+    QTest::newRow("all") << 0 << 3;
+}
+
+void TestGame::validGuessIsSelectedWhole() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    Controls c;
+    c.game.Secret = 500;
+    c.edit->setText(QStringLiteral("321"));
+    if (start >= 0)
+        c.edit->setSelection(start, length);
+    c.game.CheckGuess();
+    QCOMPARE(c.edit->selectionStart(), 0);
+    QCOMPARE(c.edit->selectedText(), QStringLiteral("321"));
 }
 
 void TestGame::invalidTextChangesOnlyTheMessage() {

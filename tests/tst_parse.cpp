@@ -42,6 +42,8 @@ void TestParse::parseGuessText_data() {
     };
     // What typing brings: digits or nothing.
     row("empty", "", Invalid);
+    // A null text points at no characters at all: nothing may be read.
+    row("null", QString(), Invalid);
     row("digit", "7", 7);
     row("three digits", "500", 500);
     row("leading zero", "0500", 500);
@@ -112,15 +114,22 @@ void TestParse::parseGuessText_data() {
     row("hex letter in decimal", "1F", Invalid);
     row("letters", "abc", Invalid);
     row("digit then letter", "4a", Invalid);
+    row("digit then colon", "1:", Invalid);
     row("decimal point", "4.0", Invalid);
     row("exponent", "1e3", Invalid);
     // Range: signed in decimal, 32 bits in the other bases.
     row("int max", "2147483647", INT_MAX);
     row("plus int max", "+2147483647", INT_MAX);
     row("int max plus one", "2147483648", Invalid);
+    row("plus int max plus one", "+2147483648", Invalid);
     row("int min", "-2147483648", INT_MIN);
     row("int min minus one", "-2147483649", Invalid);
     row("twenty digits", "99999999999999999999", Invalid);
+    // Digits whose value would wrap past 64 bits to a small number (2^64 + 5,
+    // 2^72 + 5, 2^66 + 5).
+    row("wraps past 64 bits", "18446744073709551621", Invalid);
+    row("hex wraps past 64 bits", "$1000000000000000005", Invalid);
+    row("octal wraps past 64 bits", "&10000000000000000000005", Invalid);
     row("hex all ones", "$FFFFFFFF", -1);
     row("hex all ones negated", "-$FFFFFFFF", 1);
     row("hex sign bit", "$80000000", INT_MIN);
