@@ -80,6 +80,19 @@ QSize TextSize(const QFont& font, const QString& text) {
             std::max(fm.ascent() + fm.descent() + 1, fm.ascent() + ink.bottom() + 1)};
 }
 
+// Where an image holds ink: pixels that stand out from the button face,
+// light or dark.
+QRect InkBox(const QImage& image, int face) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAbs(qGray(image.pixel(x, y)) - face) > 64)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 // The Paste entry of a line edit's context menu, found by the shortcut its
 // text shows in whatever language.
 QAction* PasteAction(const QMenu& menu) {
@@ -1108,8 +1121,8 @@ void TestWindow::changesAreAnnounced() {
     QTRY_COMPARE(f->Label1->text(), ShownText::Intro);
     QAccessible::installUpdateHandler(previous);
 
-    QCOMPARE(heard(f->Label1),
-             QStringList({ShownText::TooSmall, ShownText::TooBig, ShownText::Right, ShownText::Intro}));
+    QCOMPARE(heard(f->Label1), QStringList({ShownText::TooSmall, ShownText::TooBig,
+                                            ShownText::Right, ShownText::Intro}));
     QCOMPARE(heard(f->LabelVersuche), QStringList({"1", "2", "3", "0"}));
     QCOMPARE(heard(f->LabelStatistik), QStringList({ShownText::Statistics}));
 }
@@ -1180,24 +1193,35 @@ void TestWindow::textsShowWhole() {
                                 .arg(room.width())
                                 .arg(room.height())));
     }
-    // What is painted: ink, and none on the label's last rows, where a line
-    // that does not fit would be cut off. Ink stands out from the button
-    // face, light or dark.
+    // What is painted: every line, one below the other, and no ink on the
+    // label's last rows, where a line that does not fit would be cut off.
     const QImage painted = f->LabelStatistik->grab().toImage();
     const qreal ratio = painted.devicePixelRatio();
     const int face = qGray(f->palette().color(QPalette::Button).rgb());
-    auto inkInRows = [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            for (int x = 0; x < painted.width(); ++x) {
-                if (qAbs(qGray(painted.pixel(x, y)) - face) > 64)
-                    return true;
-            }
-        }
-        return false;
-    };
-    QVERIFY(inkInRows(0, painted.height()));
-    QVERIFY2(!inkInRows(painted.height() - qRound(2 * ratio), painted.height()),
+    const QRect statsInk = InkBox(painted, face);
+    const QFontMetrics statsMetrics(stats->font());
+    QVERIFY2(statsInk.top() / ratio < statsMetrics.ascent() &&
+                 statsInk.bottom() / ratio >=
+                     (lines.size() - 1) * stats->LineStep() + statsMetrics.ascent() / 2,
+             qPrintable(QStringLiteral("ink from %1 to %2 for %3 lines")
+                            .arg(statsInk.top() / ratio)
+                            .arg(statsInk.bottom() / ratio)
+                            .arg(lines.size())));
+    QVERIFY2(statsInk.bottom() < painted.height() - qRound(2 * ratio),
              "the last line is cut off at the bottom");
+    // The labels on one line paint their text, from their left edge and
+    // nearly as wide as the text (its faint edge pixels are no ink here).
+    for (TAutoSizeLabel* label : {f->Label3, f->LabelVersuche}) {
+        const QImage image = label->grab().toImage();
+        const QRect ink = InkBox(image, face);
+        const int wide = QFontMetrics(label->font()).boundingRect(label->text()).width();
+        QVERIFY2(!ink.isEmpty() && ink.left() / ratio <= 2 && ink.width() / ratio >= wide * 0.75,
+                 qPrintable(QStringLiteral("%1: ink %2 wide at %3, text %4 wide")
+                                .arg(label->objectName())
+                                .arg(ink.width() / ratio)
+                                .arg(ink.left() / ratio)
+                                .arg(wide)));
+    }
     // Lines must not run into each other either.
     QVERIFY(stats->LineStep() >= QFontMetrics(stats->font()).height());
 
