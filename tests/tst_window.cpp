@@ -273,7 +273,10 @@ void TestWindow::layout() {
     const auto* label = qobject_cast<TAutoSizeLabel*>(w);
     QVERIFY(label);
     QCOMPARE(w->pos(), geometry.topLeft());
-    QCOMPARE(w->size().width(), label->sizeHint().width());
+    int wide = 0;
+    for (const QString& line : label->text().split(u'\n'))
+        wide = std::max(wide, TextSize(label->font(), line).width());
+    QCOMPARE(w->width(), wide);
     QVERIFY2(qAbs(w->width() - geometry.width()) <= 3, qPrintable(QString::number(w->width())));
     QCOMPARE(w->height(), name == "LabelStatistik" ? 180 : geometry.height());
 }
@@ -1162,6 +1165,11 @@ void TestWindow::textsShowWhole() {
     Reach(*f, state);
     if (QTest::currentTestFailed())
         return;
+
+    // The self-sizing labels on one line are their text's size, whatever it
+    // said before.
+    for (const TAutoSizeLabel* label : {f->Label3, f->LabelVersuche})
+        QCOMPARE(label->size(), TextSize(label->font(), label->text()));
 
     // Labels on one line: the text's ink fits the label.
     for (const QLabel* label :
