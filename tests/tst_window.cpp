@@ -306,8 +306,13 @@ void TestWindow::fonts() {
         QVERIFY2(row.widget->font().pixelSize() == row.pixels, qPrintable(name));
         // fontconfig's metric twin of Arial, which fonts-liberation brings.
         QCOMPARE(QFontInfo(row.widget->font()).family(), QStringLiteral("Liberation Sans"));
+        // Draft quality: the nearest match before a smoother one; and a
+        // variable pitch, asked for rather than left to the default.
+        const QFont font = row.widget->font();
+        QVERIFY2(bool(font.styleStrategy() & QFont::PreferMatch) == row.draft, qPrintable(name));
         if (row.draft)
-            QVERIFY(!row.widget->font().fixedPitch());
+            QVERIFY2(!font.fixedPitch() && (font.resolveMask() & QFont::FixedPitchResolved),
+                     qPrintable(name));
     }
 }
 
