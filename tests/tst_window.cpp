@@ -781,6 +781,8 @@ void TestWindow::typingRefusesAllButDigits_data() {
     QTest::newRow("fullwidth digit") << QString::fromUtf8("\uFF17") << "";
     QTest::newRow("all digits") << "0123456789"
                                 << "0123456789";
+    QTest::newRow("next to the digits") << "/1:"
+                                        << "1";
 }
 
 void TestWindow::typingRefusesAllButDigits() {
