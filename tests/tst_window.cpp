@@ -1217,7 +1217,7 @@ void TestWindow::textsShowWhole() {
     const QFontMetrics statsMetrics(stats->font());
     QVERIFY2(statsInk.top() / ratio < statsMetrics.ascent() &&
                  statsInk.bottom() / ratio >=
-                     (lines.size() - 1) * stats->LineStep() + statsMetrics.ascent() / 2,
+                     (lines.size() - 1) * stats->LineStep() + statsMetrics.ascent() / 2.0,
              qPrintable(QStringLiteral("ink from %1 to %2 for %3 lines")
                             .arg(statsInk.top() / ratio)
                             .arg(statsInk.bottom() / ratio)
