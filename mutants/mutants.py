@@ -17,6 +17,9 @@ the same object files as the sound code is one no behaviour can show (the
 compiler proved it); the others meet the quick tests first, then the desktop
 tests one by one, cheapest first, until one fails. A fault that every test
 passes is a survivor, unless mutants/equivalent.tsv names it.
+
+With --jobs N, N workers plant faults at once, each in a copy of the tree
+with a build of its own; the desktop tests still run one at a time.
 """
 
 import argparse
@@ -26,9 +29,11 @@ import hashlib
 import os
 import pathlib
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -265,23 +270,49 @@ def read_equivalent():
 
 # --- building and testing --------------------------------------------------------
 
+# Stopped from outside, every worker ends its tests and puts its file back.
+STOP = threading.Event()
+RUNNING = set()
+RUNNING_LOCK = threading.Lock()
+# The desktop tests one at a time: a second Orca of the same user would not
+# start.
+DESKTOP_LOCK = threading.Lock()
+
+
+def kill_group(process):
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+def stop(*_):
+    STOP.set()
+    with RUNNING_LOCK:
+        for process in RUNNING:
+            kill_group(process)
+
+
 def run(command, log):
     """Runs a command in a process group of its own, which goes with it."""
     with open(log, "a") as out:
         out.write(f"$ {' '.join(map(str, command))}\n")
         out.flush()
-        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT,
-                                   start_new_session=True)
+        with RUNNING_LOCK:
+            if STOP.is_set():
+                return 130
+            process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT,
+                                       start_new_session=True)
+            RUNNING.add(process)
         try:
             return process.wait()
         finally:
             # A test's X server or screen reader left behind would meet the
             # next one.
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            kill_group(process)
             process.wait()
+            with RUNNING_LOCK:
+                RUNNING.discard(process)
 
 
 def objects(build):
@@ -298,6 +329,76 @@ def ctest(build, names, log):
     return None
 
 
+class Worker:
+    """A copy of the tree with a build of its own, for the faults of some files."""
+
+    def __init__(self, tree, build):
+        self.tree, self.build = tree, build
+        self.log = build / "mutants.log"
+        self.sound = {}
+        self.stamp = 0
+
+    def prepare(self, tests):
+        """Builds the sound tree and runs the tests on it; None when all is well."""
+        self.build.mkdir(parents=True, exist_ok=True)
+        self.log.write_text("")
+        # Qt's own checks on, as in a debug build (a read past a text's end
+        # aborts), but optimised and without debug information: a fault that
+        # leaves the machine code alone leaves the object files alone. Built
+        # from clean: the copy's files are older than any object an earlier
+        # run left.
+        if run(["cmake", "-S", self.tree, "-B", self.build, "-G", "Ninja",
+                "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1",
+                "-DTOMBELO_WERROR=OFF"], self.log) != 0 or \
+                run(["cmake", "--build", self.build, "--target", "clean"], self.log) != 0 or \
+                run(["cmake", "--build", self.build], self.log) != 0:
+            return f"the sound tree does not build; see {self.log}"
+        failed = ctest(self.build, tests, self.log)
+        if failed:
+            return f"the sound tree fails {failed}; see {self.log}"
+        self.sound = objects(self.build)
+        return None
+
+    def write(self, file, text):
+        # Each write strictly newer than the last, so that Ninja never takes
+        # a fault's object for the sound one or the other way round.
+        file.write_text(text)
+        self.stamp = max(time.time_ns(), self.stamp + 1_000_000)
+        os.utime(file, ns=(self.stamp, self.stamp))
+
+    def plant(self, m, skip_desktop):
+        """Plants one fault, tests it, takes it out again: (outcome, by)."""
+        file = self.tree / m.path
+        original = file.read_text()
+        self.write(file, original[:m.start] + m.replacement + original[m.end:])
+        try:
+            with open(self.log, "a") as out:
+                out.write(f"===== {m.describe()}\n")
+            build, log = self.build, self.log
+            # The quick tests' programs first: most faults end there.
+            if run(["cmake", "--build", build, "--target"] + QUICK_TARGETS, log) != 0:
+                return "stillborn", "does not build"
+            if objects(build) != self.sound and (by := ctest(build, QUICK_TESTS, log)):
+                return "killed", by
+            if run(["cmake", "--build", build], log) != 0:
+                return "stillborn", "does not build"
+            if objects(build) == self.sound:
+                return "same", "same machine code"
+            if skip_desktop:
+                return "survived", None
+            with DESKTOP_LOCK:
+                by = ctest(build, DESKTOP_TESTS, log)
+            return ("killed", by) if by else ("survived", None)
+        finally:
+            self.write(file, original)
+
+
+def share(mutants, jobs):
+    """The faults in even runs, in order: each worker's stay within few files."""
+    size = -(-len(mutants) // jobs)
+    return [mutants[i:i + size] for i in range(0, len(mutants), size)]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tree", type=pathlib.Path, required=True,
@@ -307,10 +408,13 @@ def main():
     parser.add_argument("--match", help="only faults whose description contains this")
     parser.add_argument("--quick", action="store_true",
                         help="only the quick tests (a desktop test may catch what passes them)")
+    parser.add_argument("--jobs", type=int, default=1,
+                        help="faults planted at once, each in a copy of its own (the desktop "
+                             "tests still one at a time)")
     parser.add_argument("paths", nargs="*", help="only these files or folders (game/, ...)")
     args = parser.parse_args()
-    # Stopped from outside, it still puts the file back and ends its tests.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
     began = time.monotonic()
     tree, build = args.tree.resolve(), args.build.resolve()
 
@@ -324,75 +428,73 @@ def main():
         return 0
     equivalent = read_equivalent()
 
-    build.mkdir(parents=True, exist_ok=True)
-    log = build / "mutants.log"
-    log.write_text("")
-    # Qt's own checks on, as in a debug build (a read past a text's end
-    # aborts), but optimised and without debug information: a fault that
-    # leaves the machine code alone leaves the object files alone. Built from
-    # clean: the copy's files are older than any object an earlier run left.
-    if run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-            "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DTOMBELO_WERROR=OFF"], log) != 0 or \
-            run(["cmake", "--build", build, "--target", "clean"], log) != 0 or \
-            run(["cmake", "--build", build], log) != 0:
-        print(f"the sound tree does not build; see {log}")
-        return 2
-    failed = ctest(build, QUICK_TESTS + ([] if args.quick else DESKTOP_TESTS), log)
-    if failed:
-        print(f"the sound tree fails {failed}; see {log}")
-        return 2
-    sound = objects(build)
+    lots = share(mutants, max(1, args.jobs))
+    workers = [Worker(tree, build)]
+    for k in range(1, len(lots)):
+        copy = tree.with_name(f"{tree.name}-{k}")
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(tree, copy, symlinks=True)
+        workers.append(Worker(copy, build.with_name(f"{build.name}-{k}")))
+    problems = [None] * len(workers)
+
+    def prepare(k):
+        problems[k] = workers[k].prepare(QUICK_TESTS)
+
+    threads = [threading.Thread(target=prepare, args=(k,)) for k in range(len(workers))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if STOP.is_set():
+        return 143
+    # The desktop tests once on the sound tree, with nothing else running.
+    if not args.quick and not any(problems):
+        failed = ctest(workers[0].build, DESKTOP_TESTS, workers[0].log)
+        problems[0] = failed and f"the sound tree fails {failed}; see {workers[0].log}"
+    for problem in problems:
+        if problem:
+            print(problem)
+            return 2
 
     counts = dict(killed=0, same=0, equivalent=0, stillborn=0, survived=0)
     survivors, wrongly_equivalent, results = [], [], []
-    print(f"{len(mutants)} faults to plant")
-    stamp = [0]
+    done = [0]
+    report = threading.Lock()
+    print(f"{len(mutants)} faults to plant, {len(workers)} at a time")
 
-    def write(file, text):
-        # Each write strictly newer than the last, so that Ninja never takes
-        # a fault's object for the sound one or the other way round.
-        file.write_text(text)
-        stamp[0] = max(time.time_ns(), stamp[0] + 1_000_000)
-        os.utime(file, ns=(stamp[0], stamp[0]))
+    def work(worker, lot):
+        for m in lot:
+            if STOP.is_set():
+                return
+            # The desktop's half a minute is spent on faults still open.
+            outcome, by = worker.plant(m, m.key in equivalent or args.quick)
+            if STOP.is_set():
+                return
+            if outcome == "survived" and m.key in equivalent:
+                outcome, by = "equivalent", equivalent[m.key]
+            with report:
+                if outcome == "killed" and m.key in equivalent:
+                    wrongly_equivalent.append(m)
+                counts[outcome] += 1
+                results.append("\t".join([outcome, by or "", m.describe()]))
+                if outcome == "survived":
+                    survivors.append(m)
+                done[0] += 1
+                print(f"[{done[0]}/{len(mutants)}] {outcome}{' by ' + by if by else ''}: "
+                      f"{m.describe()}", flush=True)
 
-    for n, m in enumerate(mutants, 1):
-        file = tree / m.path
-        original = file.read_text()
-        write(file, original[:m.start] + m.replacement + original[m.end:])
-        try:
-            mark = f"===== {m.describe()}"
-            with open(log, "a") as out:
-                out.write(mark + "\n")
-            # The quick tests' programs first: most faults end there.
-            if run(["cmake", "--build", build, "--target"] + QUICK_TARGETS, log) != 0:
-                outcome, by = "stillborn", "does not build"
-            elif objects(build) != sound and (by := ctest(build, QUICK_TESTS, log)):
-                outcome = "killed"
-            elif run(["cmake", "--build", build], log) != 0:
-                outcome, by = "stillborn", "does not build"
-            elif objects(build) == sound:
-                outcome, by = "same", "same machine code"
-            elif m.key in equivalent or args.quick:
-                # The desktop's half a minute is spent on faults still open.
-                outcome, by = "survived", None
-            else:
-                by = ctest(build, DESKTOP_TESTS, log)
-                outcome = "killed" if by else "survived"
-        finally:
-            write(file, original)
-        if outcome == "survived" and m.key in equivalent:
-            outcome, by = "equivalent", equivalent[m.key]
-        if outcome == "killed" and m.key in equivalent:
-            wrongly_equivalent.append(m)
-        counts[outcome] += 1
-        results.append("\t".join([outcome, by or "", m.describe()]))
-        if outcome == "survived":
-            survivors.append(m)
-        print(f"[{n}/{len(mutants)}] {outcome}{' by ' + by if by else ''}: {m.describe()}",
-              flush=True)
-    # Leave the build as the sound tree's.
-    run(["cmake", "--build", build], log)
-    (build / "results.tsv").write_text("\n".join(results) + "\n")
+    threads = [threading.Thread(target=work, args=(w, lot)) for w, lot in zip(workers, lots)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if STOP.is_set():
+        print("stopped; every file is back as it was")
+        return 143
+    # Leave the builds as the sound tree's.
+    for w in workers:
+        run(["cmake", "--build", w.build], w.log)
+    (build / "results.tsv").write_text("\n".join(sorted(results)) + "\n")
 
     minutes, seconds = divmod(int(time.monotonic() - began), 60)
     planted = len(mutants)
