@@ -249,8 +249,10 @@ def all_mutants(tree, patterns):
                 line = text.count("\n", 0, start) + 1
                 line_text = text.splitlines()[line - 1].strip()
                 m = Mutant(path, start, end, replacement, what, line, line_text)
-                m.occurrence = seen.get(m.key, 0)
-                seen[m.key] = m.occurrence + 1
+                # The same fault on the same line again: #2, #3, ...
+                first = m.key
+                m.occurrence = seen.get(first, 0)
+                seen[first] = m.occurrence + 1
                 mutants.append(m)
     return mutants
 
