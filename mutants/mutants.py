@@ -395,6 +395,15 @@ class Worker:
             self.write(file, original)
 
 
+def together(target, calls):
+    """Calls target once for each argument tuple, all at once, and waits."""
+    threads = [threading.Thread(target=target, args=args) for args in calls]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+
+
 def share(mutants, jobs):
     """The faults in even runs, in order: each worker's stay within few files."""
     size = -(-len(mutants) // jobs)
@@ -442,11 +451,7 @@ def main():
     def prepare(k):
         problems[k] = workers[k].prepare(QUICK_TESTS)
 
-    threads = [threading.Thread(target=prepare, args=(k,)) for k in range(len(workers))]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    together(prepare, [(k,) for k in range(len(workers))])
     if STOP.is_set():
         return 143
     # The desktop tests once on the sound tree, with nothing else running.
@@ -485,11 +490,7 @@ def main():
                 print(f"[{done[0]}/{len(mutants)}] {outcome}{' by ' + by if by else ''}: "
                       f"{m.describe()}", flush=True)
 
-    threads = [threading.Thread(target=work, args=(w, lot)) for w, lot in zip(workers, lots)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    together(work, list(zip(workers, lots)))
     if STOP.is_set():
         print("stopped; every file is back as it was")
         return 143
