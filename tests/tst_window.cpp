@@ -350,6 +350,8 @@ void TestWindow::contrastRatio_data() {
     QTest::newRow("#777777, just too light")
         << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
     QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.00;
+    // 10 of 255 lies on the straight part of the sRGB curve.
+    QTest::newRow("#0A0A0A on white") << QColor(0x0A, 0x0A, 0x0A) << QColor(Qt::white) << 19.80;
     QTest::newRow("blue on black") << QColor(Qt::blue) << QColor(Qt::black) << 2.44;
 }
 
