@@ -17,9 +17,10 @@
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, checked as Debian checks it
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
-#   bash build.sh mutants [--jobs N] [PATH...]   plants faults one by one in a copy of the
-#                           tree (game/, window/, main.cpp, or only PATHs) and
-#                           runs the tests; lists the faults no test caught
+#   bash build.sh mutants [--jobs N] [--survivors] [PATH...]   plants faults one by one
+#                           in a copy of the tree (game/, window/, main.cpp, or
+#                           only PATHs) and runs the tests; lists the faults no
+#                           test caught (--survivors: only the last run's)
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of

@@ -417,6 +417,8 @@ def main():
     parser.add_argument("--build", type=pathlib.Path, required=True)
     parser.add_argument("--list", action="store_true", help="only list the faults")
     parser.add_argument("--match", help="only faults whose description contains this")
+    parser.add_argument("--survivors", action="store_true",
+                        help="only the faults that survived the last run (after a new test)")
     parser.add_argument("--quick", action="store_true",
                         help="only the quick tests (a desktop test may catch what passes them)")
     parser.add_argument("--jobs", type=int, default=1,
@@ -432,6 +434,11 @@ def main():
     mutants = all_mutants(tree, args.paths)
     if args.match:
         mutants = [m for m in mutants if args.match in m.describe()]
+    last = build / "survivors.tsv"
+    if args.survivors:
+        keys = {tuple(line.split("\t")) for line in last.read_text().splitlines()} \
+            if last.exists() else set()
+        mutants = [m for m in mutants if m.key in keys]
     if args.list:
         for m in mutants:
             print(m.describe())
@@ -498,6 +505,7 @@ def main():
     for w in workers:
         run(["cmake", "--build", w.build], w.log)
     (build / "results.tsv").write_text("\n".join(sorted(results)) + "\n")
+    last.write_text("".join("\t".join(m.key) + "\n" for m in survivors + wrongly_equivalent))
 
     minutes, seconds = divmod(int(time.monotonic() - began), 60)
     planted = len(mutants)
