@@ -16,7 +16,9 @@ For each fault the whole tree is rebuilt incrementally. A fault that gives
 the same object files as the sound code is one no behaviour can show (the
 compiler proved it); the others meet the quick tests first, then the desktop
 tests one by one, cheapest first, until one fails. A fault that every test
-passes is a survivor, unless mutants/equivalent.tsv names it.
+passes is a survivor, unless mutants/equivalent.tsv names it: as one no
+behaviour can show, or as one that only another Qt's tests catch (its reason
+begins "caught on Qt").
 
 With --jobs N, N workers plant faults at once, each in a copy of the tree
 with a build of its own; the desktop tests still run one at a time.
@@ -38,6 +40,8 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 EQUIVALENT = HERE / "equivalent.tsv"
+# A listed fault whose reason begins so is caught, by the tests on another Qt.
+ELSEWHERE = "caught on Qt "
 
 SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui", "main.cpp"]
 QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2"]
@@ -470,7 +474,7 @@ def main():
             print(problem)
             return 2
 
-    counts = dict(killed=0, same=0, equivalent=0, stillborn=0, survived=0)
+    counts = dict(killed=0, same=0, equivalent=0, elsewhere=0, stillborn=0, survived=0)
     survivors, wrongly_equivalent, results = [], [], []
     done = [0]
     report = threading.Lock()
@@ -485,7 +489,9 @@ def main():
             if STOP.is_set():
                 return
             if outcome == "survived" and m.key in equivalent:
-                outcome, by = "equivalent", equivalent[m.key]
+                why = equivalent[m.key]
+                outcome = "elsewhere" if why.startswith(ELSEWHERE) else "equivalent"
+                by = why
             with report:
                 if outcome == "killed" and m.key in equivalent:
                     wrongly_equivalent.append(m)
@@ -512,7 +518,8 @@ def main():
     print()
     print(f"planted {planted} faults: {counts['killed']} killed by a test, "
           f"{counts['same']} compiled to the same code, {counts['equivalent']} listed as "
-          f"equivalent, {counts['stillborn']} did not build, {counts['survived']} survived; "
+          f"equivalent, {counts['elsewhere']} listed as caught on another Qt, "
+          f"{counts['stillborn']} did not build, {counts['survived']} survived; "
           f"{minutes} min {seconds} s")
     for m in wrongly_equivalent:
         print(f"listed as equivalent, but a test caught it: {m.describe()}")
