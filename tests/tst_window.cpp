@@ -465,6 +465,15 @@ void TestWindow::centredOnScreen() {
                             .arg(area.y())
                             .arg(area.width())
                             .arg(area.height())));
+
+    // Centred once only: shown again, it stays where it was moved to.
+    const QPoint moved = f->pos() + QPoint(7, 5);
+    f->move(moved);
+    QTRY_COMPARE(f->pos(), moved);
+    f->hide();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QTRY_COMPARE(f->pos(), moved);
 }
 
 void TestWindow::accessKeyIsMarked() {
