@@ -25,7 +25,11 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -143,6 +147,7 @@ private slots:
     void blackTextsStayReadable_data();
     void blackTextsStayReadable();
     void fixedSizeWithoutMaximise();
+    void centredOnScreen_data();
     void centredOnScreen();
     void accessKeyIsMarked();
 
@@ -442,7 +447,78 @@ void TestWindow::fixedSizeWithoutMaximise() {
     QCOMPARE(f->size(), QSize(541, 333));
 }
 
+namespace {
+
+template <typename T> using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
+    const XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Leaves on the X root what a window manager that died leaves behind: the id
+// of its check window, which is gone, and its list of features. Returns what
+// takes them away again, or nothing where this cannot be done.
+std::function<void()> LeaveADeadWindowManager(QString* why) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = QGuiApplication::platformName() == QLatin1String("xcb") && x11
+                              ? x11->connection()
+                              : nullptr;
+    if (!c) {
+        *why = QStringLiteral("only an X11 session has a window manager's properties");
+        return {};
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t check = XAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t supported = XAtom(c, "_NET_SUPPORTED");
+    const xcb_atom_t request = XAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const XReply<xcb_get_property_reply_t> present(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!present || present->value_len != 0) {
+        *why = QStringLiteral("a window manager runs in this session");
+        return {};
+    }
+    const xcb_window_t gone = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, gone, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_destroy_window(c, gone);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, check, XCB_ATOM_WINDOW, 32, 1, &gone);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, supported, XCB_ATOM_ATOM, 32, 1, &request);
+    xcb_flush(c);
+    return [c, root, check, supported] {
+        xcb_delete_property(c, root, check);
+        xcb_delete_property(c, root, supported);
+        xcb_flush(c);
+    };
+}
+
+} // namespace
+
+void TestWindow::centredOnScreen_data() {
+    QTest::addColumn<bool>("deadWindowManager");
+    QTest::newRow("this desktop") << false;
+    // Its check window is asked for its properties, and answers with an error.
+    QTest::newRow("a window manager died") << true;
+}
+
 void TestWindow::centredOnScreen() {
+    QFETCH(bool, deadWindowManager);
+    std::function<void()> takeAway;
+    if (deadWindowManager) {
+        QString why;
+        takeAway = LeaveADeadWindowManager(&why);
+        if (!takeAway)
+            QSKIP(qPrintable(why));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (takeAway)
+            takeAway();
+    });
     SHOW_FORM(f);
     const QRect area = f->screen()->availableGeometry();
     const QRect frame = f->frameGeometry();
