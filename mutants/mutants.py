@@ -348,13 +348,13 @@ class Worker:
         """Builds the sound tree and runs the tests on it; None when all is well."""
         self.build.mkdir(parents=True, exist_ok=True)
         self.log.write_text("")
-        # Qt's own checks on, as in a debug build (a read past a text's end
-        # aborts), but optimised and without debug information: a fault that
-        # leaves the machine code alone leaves the object files alone. Built
-        # from clean: the copy's files are older than any object an earlier
-        # run left.
+        # Qt's and the C++ library's own checks on, as in a debug build (a
+        # read past a text's or a span's end aborts), but optimised and
+        # without debug information: a fault that leaves the machine code
+        # alone leaves the object files alone. Built from clean: the copy's
+        # files are older than any object an earlier run left.
         if run(["cmake", "-S", self.tree, "-B", self.build, "-G", "Ninja",
-                "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1",
+                "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -D_GLIBCXX_ASSERTIONS",
                 "-DTOMBELO_WERROR=OFF"], self.log) != 0 or \
                 run(["cmake", "--build", self.build, "--target", "clean"], self.log) != 0 or \
                 run(["cmake", "--build", self.build], self.log) != 0:
