@@ -44,7 +44,8 @@ EQUIVALENT = HERE / "equivalent.tsv"
 ELSEWHERE = "caught on Qt "
 
 SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui", "main.cpp"]
-QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2"]
+QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2",
+               "tst_window_small_screen"]
 QUICK_TARGETS = ["tst_parse", "tst_game", "tst_window"]
 # Cheapest first; the screen reader's game takes half a minute.
 DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_wayland", "wayland_app_id", "tst_window_xcb",
