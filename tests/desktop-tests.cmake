@@ -60,6 +60,11 @@ add_test(NAME desktop_session
          COMMAND ${xsession} --wm --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
+# At twice the scale the frame the window manager reports is in its pixels.
+add_test(NAME desktop_session_scale2
+         COMMAND ${xsession} --wm --screen 2560x1600x24 --needs ${desktop_tools}
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --scale 2
+                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 add_test(NAME desktop_two_monitors
          COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --two-monitors
@@ -67,5 +72,5 @@ add_test(NAME desktop_two_monitors
 
 # A hang in a desktop part fails in minutes; a missing part skips (77).
 set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id tst_screenreader
-                     desktop_session desktop_two_monitors PROPERTIES
+                     desktop_session desktop_session_scale2 desktop_two_monitors PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77)

@@ -13,9 +13,10 @@
 # - the window carries the game's icon, and the desktop entry's
 #   StartupWMClass names its WM_CLASS.
 # Usage (under a window manager, see xsession.sh --wm):
-#   desktop_session.sh [--two-monitors] --entry DESKTOP_ENTRY TOMBELO
+#   desktop_session.sh [--two-monitors] [--scale N] --entry DESKTOP_ENTRY TOMBELO
 # --two-monitors splits the X screen (at least 3200x1200) into a laptop panel
-# on the left and a primary external monitor on the right.
+# on the left and a primary external monitor on the right. --scale N runs the
+# game at Qt's scale factor N, as on a high-resolution screen.
 set -euo pipefail
 session="desktop session"
 # shellcheck source=tests/session-lib.sh
@@ -25,14 +26,22 @@ if [ "$1" = --two-monitors ]; then
     xrandr --setmonitor '*external' 1920/500x1200/300+1280+0 none >/dev/null
     shift
 fi
+scale=1
+if [ "$1" = --scale ]; then
+    scale=$2
+    export QT_SCALE_FACTOR=$scale
+    shift 2
+fi
 [ "$1" = --entry ] || {
-    echo "usage: desktop_session.sh [--two-monitors] --entry DESKTOP_ENTRY TOMBELO" >&2
+    echo "usage: desktop_session.sh [--two-monitors] [--scale N] --entry DESKTOP_ENTRY TOMBELO" >&2
     exit 2
 }
 entry=$2
 app=$3
 export QT_QPA_PLATFORM=xcb
 shots=$(mktemp -d)
+# The client area in the X server's pixels.
+client="$((541 * scale)) by $((333 * scale))"
 scratch+=("$shots")
 
 fail() {
@@ -88,7 +97,7 @@ check_window() {
     [ "$(xprop -id "$window" _NET_WM_NAME | sed 's/.*= //')" = '"Tombelo"' ] ||
         fail "$what: the title is $(xprop -id "$window" _NET_WM_NAME)"
     size=$(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }')
-    [ "$size" = 541x333 ] || fail "$what: the client area is $size"
+    [ "$size" = "${client/ by /x}" ] || fail "$what: the client area is $size"
     read -r fx fy fw fh < <(frame_of "$window")
     # Centred within a pixel: twice the offset between the centres is at most 2.
     local dx=$((2 * fx + fw - 2 * wx - ww)) dy=$((2 * fy + fh - 2 * wy - wh))
@@ -100,7 +109,8 @@ check_window() {
 # What the window shows, apart from the input box, whose cursor blinks.
 screenshot() {
     import -window "$window" "$shots/raw.png"
-    convert "$shots/raw.png" -fill black -draw 'rectangle 168,111 389,185' "$1"
+    convert "$shots/raw.png" -fill black \
+        -draw "rectangle $((168 * scale)),$((111 * scale)) $((389 * scale)),$((185 * scale))" "$1"
 }
 
 close_window() {
@@ -114,8 +124,8 @@ close_window() {
 start
 check_window "started without arguments"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q "minimum size: 541 by 333" <<<"$hints" || fail "minimum size is not 541x333: $hints"
-grep -q "maximum size: 541 by 333" <<<"$hints" || fail "maximum size is not 541x333: $hints"
+grep -q "minimum size: $client" <<<"$hints" || fail "minimum size is not $client: $hints"
+grep -q "maximum size: $client" <<<"$hints" || fail "maximum size is not $client: $hints"
 # The desktop matches the window with its entry through WM_CLASS.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 grep -q "^WM_CLASS(STRING) = \"$wm_class\"," < <(xprop -id "$window" WM_CLASS) ||
