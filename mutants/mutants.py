@@ -410,10 +410,17 @@ def together(target, calls):
         t.join()
 
 
-def share(mutants, jobs):
-    """The faults in even runs, in order: each worker's stay within few files."""
-    size = -(-len(mutants) // jobs)
-    return [mutants[i:i + size] for i in range(0, len(mutants), size)]
+class Queue:
+    """The faults in order, each handed to whichever worker is free first.
+    Neighbours share a file, so each worker's rebuilds stay small."""
+
+    def __init__(self, mutants):
+        self._left = iter(mutants)
+        self._lock = threading.Lock()
+
+    def next(self):
+        with self._lock:
+            return next(self._left, None)
 
 
 def main():
@@ -452,9 +459,9 @@ def main():
         return 0
     equivalent = read_equivalent()
 
-    lots = share(mutants, max(1, args.jobs))
+    queue = Queue(mutants)
     workers = [Worker(tree, build)]
-    for k in range(1, len(lots)):
+    for k in range(1, max(1, min(args.jobs, len(mutants)))):
         copy = tree.with_name(f"{tree.name}-{k}")
         shutil.rmtree(copy, ignore_errors=True)
         shutil.copytree(tree, copy, symlinks=True)
@@ -482,8 +489,8 @@ def main():
     report = threading.Lock()
     print(f"{len(mutants)} faults to plant, {len(workers)} at a time")
 
-    def work(worker, lot):
-        for m in lot:
+    def work(worker):
+        while (m := queue.next()) is not None:
             if STOP.is_set():
                 return
             # The desktop's half a minute is spent on faults still open.
@@ -505,7 +512,7 @@ def main():
                 print(f"[{done[0]}/{len(mutants)}] {outcome}{' by ' + by if by else ''}: "
                       f"{m.describe()}", flush=True)
 
-    together(work, list(zip(workers, lots)))
+    together(work, [(w,) for w in workers])
     if STOP.is_set():
         print("stopped; every file is back as it was")
         return 143
