@@ -131,8 +131,10 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 grep -q "^WM_CLASS(STRING) = \"$wm_class\"," < <(xprop -id "$window" WM_CLASS) ||
     fail "WM_CLASS is $(xprop -id "$window" WM_CLASS), the entry says $wm_class"
 # The title bar, the task bar and Alt+Tab take the icon from here.
+# At scale 1: at other scales Qt picks the sizes itself (Qt 6.11 sends 32 px only).
 icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
 for size in 32 48 64 128; do
+    [ "$scale" = 1 ] || break
     grep -qx "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon: $icons"
 done
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)

@@ -19,14 +19,16 @@ void CentreOnScreen(QWidget* window) {
     // Where the window manager tells nothing, the frame the platform knows.
     const QRect inner = window->geometry();
     const QRect outerNow = window->frameGeometry();
-    const QMargins known(inner.left() - outerNow.left(), inner.top() - outerNow.top(),
-                         outerNow.right() - inner.right(), outerNow.bottom() - inner.bottom());
-    const QMargins frame = RequestFrameExtents(window).value_or(known);
-    const QSize outer = window->size().grownBy(frame);
+    const QMarginsF known(inner.left() - outerNow.left(), inner.top() - outerNow.top(),
+                          outerNow.right() - inner.right(), outerNow.bottom() - inner.bottom());
+    const QMarginsF frame = RequestFrameExtents(window).value_or(known);
+    const QSizeF outer = QSizeF(window->size()).grownBy(frame);
     // A window larger than the screen keeps its title bar in reach.
-    const QPoint frameTopLeft(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                              area.y() + std::max(0, (area.height() - outer.height()) / 2));
-    // The client area's place: move() would mean the frame's or the client's
-    // corner depending on whether the native window exists yet.
-    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
+    const QPointF frameTopLeft(area.x() + std::max(0.0, (area.width() - outer.width()) / 2),
+                               area.y() + std::max(0.0, (area.height() - outer.height()) / 2));
+    // The client area's place, rounded once, at the end: a scaled frame has
+    // halves of a pixel. move() would mean the frame's or the client's corner
+    // depending on whether the native window exists yet.
+    window->setGeometry(
+        QRect((frameTopLeft + QPointF(frame.left(), frame.top())).toPoint(), window->size()));
 }

@@ -68,7 +68,7 @@ bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
 
 } // namespace
 
-std::optional<QMargins> RequestFrameExtents(QWidget* window) {
+std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -103,11 +103,11 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window) {
         const Property property(c, id, extents, XCB_ATOM_CARDINAL);
         const std::span<const uint32_t> values = property.Values();
         if (values.size() == 4) {
-            // Left, right, top, bottom, in the X server's pixels.
+            // Left, right, top, bottom, in the X server's pixels; at a scale
+            // of 2 a frame 1 pixel wide is half a pixel of the window's.
             const qreal ratio = window->devicePixelRatioF();
-            auto scaled = [ratio](uint32_t v) { return qRound(v / ratio); };
-            return QMargins(scaled(values[0]), scaled(values[2]), scaled(values[1]),
-                            scaled(values[3]));
+            return QMarginsF(values[0] / ratio, values[2] / ratio, values[1] / ratio,
+                             values[3] / ratio);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -13,4 +13,4 @@ class QWidget;
 // not mapped yet, asked for with _NET_REQUEST_FRAME_EXTENTS, in the widget's
 // own (device-independent) pixels. Nothing where the platform is not X11, no
 // window manager runs, or it does not answer in time.
-std::optional<QMargins> RequestFrameExtents(QWidget* window);
+std::optional<QMarginsF> RequestFrameExtents(QWidget* window);
