@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "application.h"
 #include "form1.h"
-#include "translation.h"
 
 #include <QApplication>
 #include <array>
@@ -16,10 +16,7 @@ int main() {
     static std::array<char*, 2> arguments{name.data(), nullptr};
     int count = 1;
     QApplication application(count, arguments.data());
-    // The desktop's name for the program: its entry's name, which Wayland
-    // compositors match the running window with (the app id).
-    QGuiApplication::setDesktopFileName(QStringLiteral("de.tombelo.tombelo"));
-    LoadGermanQtTexts();
+    SetUpApplication();
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();

@@ -3,12 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 // The real window, driven by key and mouse events as a player would.
+#include "application.h"
 #include "autosizelabel.h"
 #include "fonts.h"
 #include "form1.h"
 #include "game.h"
 #include "texts.h"
-#include "translation.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -1375,7 +1375,7 @@ void TestWindow::controlsDoNotOverlap() {
 int main(int argc, char* argv[]) {
     // As the program starts: Qt's own texts in German.
     QApplication application(argc, argv);
-    LoadGermanQtTexts();
+    SetUpApplication();
     TestWindow test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
