@@ -338,7 +338,7 @@ def ctest(build, names, log):
 
 
 class Worker:
-    """A copy of the tree with a build of its own, for the faults of some files."""
+    """A copy of the tree with a build of its own, planting one fault at a time."""
 
     def __init__(self, tree, build):
         self.tree, self.build = tree, build

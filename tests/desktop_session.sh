@@ -40,9 +40,9 @@ entry=$2
 app=$3
 export QT_QPA_PLATFORM=xcb
 shots=$(mktemp -d)
+scratch+=("$shots")
 # The client area in the X server's pixels.
 client="$((541 * scale)) by $((333 * scale))"
-scratch+=("$shots")
 
 fail() {
     echo "desktop session: $*" >&2
@@ -132,11 +132,12 @@ grep -q "^WM_CLASS(STRING) = \"$wm_class\"," < <(xprop -id "$window" WM_CLASS) |
     fail "WM_CLASS is $(xprop -id "$window" WM_CLASS), the entry says $wm_class"
 # The title bar, the task bar and Alt+Tab take the icon from here.
 # At scale 1: at other scales Qt picks the sizes itself (Qt 6.11 sends 32 px only).
-icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
-for size in 32 48 64 128; do
-    [ "$scale" = 1 ] || break
-    grep -qx "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon: $icons"
-done
+if [ "$scale" = 1 ]; then
+    icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    for size in 32 48 64 128; do
+        grep -qx "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon: $icons"
+    done
+fi
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 grep -q "_NET_WM_ACTION_CLOSE" <<<"$actions" || fail "the window cannot be closed: $actions"
 grep -q "_NET_WM_ACTION_MINIMIZE" <<<"$actions" || fail "the window cannot be minimised: $actions"
