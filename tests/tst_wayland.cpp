@@ -8,6 +8,7 @@
 #include "texts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -31,6 +32,23 @@ private:
     QWidget* window_;
 };
 
+// The texts a label held each time it was drawn.
+class DrawnTexts : public QObject {
+public:
+    explicit DrawnTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            texts.append(label_->text());
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
 } // namespace
 
 class TestWayland : public QObject {
@@ -49,6 +67,14 @@ void TestWayland::nativeClient() {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(f.size(), QSize(541, 333));
     QCOMPARE(f.windowHandle()->maximumSize(), QSize(541, 333));
+
+    // The answer reaches the screen, not only the label: a window that drops
+    // its own update requests keeps showing the opening text.
+    const DrawnTexts drawn(f.Label1);
+    f.Edit1->setText(QStringLiteral("500"));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QTRY_VERIFY2(drawn.texts.contains(f.Label1->text()),
+                 qPrintable(drawn.texts.join(QStringLiteral(" | "))));
 }
 
 void TestWayland::stateRequestKeepsTheSize_data() {
