@@ -60,9 +60,10 @@ add_test(NAME desktop_session
          COMMAND ${xsession} --wm --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
-# At twice the scale the frame the window manager reports is in its pixels.
+# At twice the scale the frame the window manager reports is in its pixels;
+# its sides 4 of them wide, so that a side taken at the wrong scale shows.
 add_test(NAME desktop_session_scale2
-         COMMAND ${xsession} --wm --screen 2560x1600x24 --needs ${desktop_tools}
+         COMMAND ${xsession} --wm --frame 4 --screen 2560x1600x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --scale 2
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 add_test(NAME desktop_two_monitors

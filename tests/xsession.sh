@@ -10,8 +10,9 @@
 # screen reader. Every part is up and answering before the command starts; the
 # parts' logs are printed when the command fails.
 #
-# Usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] [--needs "TOOL..."] -- COMMAND [ARGS...]
-# --needs names further programs the command runs.
+# Usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--needs "TOOL..."] -- COMMAND [ARGS...]
+# --frame N gives the window manager's frames sides N pixels wide (openbox's
+# own theme has 1). --needs names further programs the command runs.
 #
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
@@ -21,12 +22,17 @@ session=xsession
 source "${BASH_SOURCE%/*}/session-lib.sh"
 
 wm=false
+frame=
 a11y=false
 screen=1280x1024x24
 extra=()
 while [ $# -gt 0 ]; do
     case $1 in
     --wm) wm=true ;;
+    --frame)
+        frame=$2
+        shift
+        ;;
     --a11y) a11y=true ;;
     --screen)
         screen=$2
@@ -45,7 +51,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ $# -gt 0 ] || {
-    echo "usage: xsession.sh [--wm] [--a11y] [--screen WxHxD] [--needs TOOLS] -- COMMAND..." >&2
+    echo "usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--needs TOOLS] -- COMMAND..." >&2
     exit 2
 }
 
@@ -87,7 +93,17 @@ export DISPLAY
 wait_until "$xvfb" xdpyinfo || fail "display $DISPLAY does not answer"
 
 if $wm; then
-    openbox --debug >"$logs/openbox.log" 2>&1 &
+    config=()
+    if [ -n "$frame" ]; then
+        # Debian's default theme with wider sides, as a theme of the session's
+        # own (openbox looks in XDG_DATA_HOME first).
+        mkdir -p "$logs/themes/wide"
+        cp -r /usr/share/themes/Clearlooks/openbox-3 "$logs/themes/wide/"
+        sed -i "s/^border\.width:.*/border.width: $frame/" "$logs/themes/wide/openbox-3/themerc"
+        sed 's|<name>Clearlooks</name>|<name>wide</name>|' /etc/xdg/openbox/rc.xml >"$logs/rc.xml"
+        config=(--config-file "$logs/rc.xml")
+    fi
+    XDG_DATA_HOME=$logs openbox --debug "${config[@]}" >"$logs/openbox.log" 2>&1 &
     openbox=$!
     parts+=("$openbox")
     # The window manager has claimed the display once the root window names
