@@ -11,8 +11,8 @@
 # parts' logs are printed when the command fails.
 #
 # Usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--needs "TOOL..."] -- COMMAND [ARGS...]
-# --frame N gives the window manager's frames sides N pixels wide (openbox's
-# own theme has 1). --needs names further programs the command runs.
+# --frame N makes the sides of the window manager's frames N pixels wide
+# (openbox's own theme has 1). --needs names further programs the command runs.
 #
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
