@@ -8,45 +8,33 @@
 #include "texts.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 namespace {
 
-// The states the compositor put the window in, as the window heard of them.
-class StateSpy : public QObject {
+// What a widget showed each time it had an event of one kind: the states the
+// compositor put the window in, the texts a label was drawn with.
+template <typename T> class EventRecord : public QObject {
 public:
-    explicit StateSpy(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    QList<Qt::WindowStates> states;
+    EventRecord(QWidget* widget, QEvent::Type type, std::function<T()> read)
+        : type_(type), read_(std::move(read)) {
+        widget->installEventFilter(this);
+    }
+    QList<T> seen;
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange)
-            states.append(window_->windowState());
+        if (event->type() == type_)
+            seen.append(read_());
         return false;
     }
 
 private:
-    QWidget* window_;
-};
-
-// The texts a label held each time it was drawn.
-class DrawnTexts : public QObject {
-public:
-    explicit DrawnTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            texts.append(label_->text());
-        return false;
-    }
-
-private:
-    QLabel* label_;
+    QEvent::Type type_;
+    std::function<T()> read_;
 };
 
 } // namespace
@@ -70,11 +58,11 @@ void TestWayland::nativeClient() {
 
     // The answer reaches the screen, not only the label: a window that drops
     // its own update requests keeps showing the opening text.
-    const DrawnTexts drawn(f.Label1);
+    const EventRecord<QString> drawn(f.Label1, QEvent::Paint, [&f] { return f.Label1->text(); });
     f.Edit1->setText(QStringLiteral("500"));
     QTest::mouseClick(f.Button1, Qt::LeftButton);
-    QTRY_VERIFY2(drawn.texts.contains(f.Label1->text()),
-                 qPrintable(drawn.texts.join(QStringLiteral(" | "))));
+    QTRY_VERIFY2(drawn.seen.contains(f.Label1->text()),
+                 qPrintable(QStringList(drawn.seen).join(QStringLiteral(" | "))));
 }
 
 void TestWayland::stateRequestKeepsTheSize_data() {
@@ -91,13 +79,13 @@ void TestWayland::stateRequestKeepsTheSize() {
     const auto f = std::make_unique<TForm1>();
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    const StateSpy spy(f.get());
+    const EventRecord<Qt::WindowStates> spy(f.get(), QEvent::WindowStateChange,
+                                            [&f] { return f->windowState(); });
 
     f->windowHandle()->setWindowStates(state);
     // The compositor applied the state, and then the normal one.
-    QTRY_VERIFY2_WITH_TIMEOUT(spy.states.contains(state) && spy.states.last() == Qt::WindowNoState,
-                              qPrintable(QStringLiteral("states %1").arg(spy.states.size())),
-                              10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(spy.seen.contains(state) && spy.seen.last() == Qt::WindowNoState,
+                              qPrintable(QStringLiteral("states %1").arg(spy.seen.size())), 10000);
     QCOMPARE(f->windowState(), Qt::WindowNoState);
     QCOMPARE(f->size(), QSize(541, 333));
     QCOMPARE(f->minimumSize(), QSize(541, 333));

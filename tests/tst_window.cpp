@@ -1373,7 +1373,7 @@ void TestWindow::controlsDoNotOverlap() {
 }
 
 int main(int argc, char* argv[]) {
-    // As the program starts: Qt's own texts in German.
+    // As the program starts: its app id, and Qt's own texts in German.
     QApplication application(argc, argv);
     SetUpApplication();
     TestWindow test;
