@@ -16,6 +16,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
@@ -836,7 +837,27 @@ void TestWindow::windowHasTheGamesIcon() {
         // Opaque in the middle, clear in the corners: a tile, not a blank.
         QCOMPARE(drawn.pixelColor(size / 2, size / 2).alpha(), 255);
         QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+        // The rendering drawn for this size, not a larger one scaled down.
+        const QImage rendering(QStringLiteral(":/icons/de.tombelo.tombelo-%1.png").arg(size));
+        QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 rendering.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
+    // Between two renderings the larger one, scaled down; a greyed look for
+    // a disabled one.
+    QCOMPARE(icon.pixmap(QSize(40, 40), 1.0).size(), QSize(40, 40));
+    QCOMPARE(icon.actualSize(QSize(40, 40)), QSize(40, 40));
+    QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    const QImage disabled = icon.pixmap(QSize(32, 32), 1.0, QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), QSize(32, 32));
+    QVERIFY(disabled != icon.pixmap(QSize(32, 32), 1.0).toImage());
+    // Painted as a title bar or menu would paint it.
+    QImage painted(QSize(48, 48), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    icon.paint(&painter, painted.rect());
+    painter.end();
+    QCOMPARE(painted.convertToFormat(QImage::Format_ARGB32),
+             icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestWindow::okIsTheDefaultButton() {
