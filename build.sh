@@ -21,7 +21,8 @@
 #                           in a copy of the tree (game/, window/, main.cpp, or
 #                           only PATHs) and runs the tests; lists the faults no
 #                           test caught (--survivors: only the last run's)
-#   bash build.sh icons     renders packaging/icons/*.png again from the SVG
+#   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
+#                           window/icons/*.bgra (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of
 #                           RELEASE (bookworm, trixie, unstable), made here
@@ -321,12 +322,17 @@ mutants)
     /usr/bin/python3 mutants/mutants.py --tree build-mutants/tree --build build-mutants/build "${@:2}"
     ;;
 icons)
-    install_packages librsvg2-bin
+    install_packages librsvg2-bin imagemagick
     for size in 16 24 32 48 64 128 256; do
         rsvg-convert --width "$size" --height "$size" packaging/icons/de.tombelo.tombelo.svg \
             --output "packaging/icons/de.tombelo.tombelo-$size.png"
+        # The same pixels for the window (up to 128 px), as little-endian
+        # ARGB32 words.
+        [ "$size" -gt 128 ] ||
+            convert "packaging/icons/de.tombelo.tombelo-$size.png" -depth 8 \
+                "BGRA:window/icons/de.tombelo.tombelo-$size.bgra"
     done
-    ls packaging/icons
+    ls packaging/icons window/icons
     ;;
 screenshot)
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool

@@ -829,7 +829,7 @@ void TestWindow::newGameKeysActBeforeTheNextKey() {
 void TestWindow::windowHasTheGamesIcon() {
     SHOW_FORM(f);
     const QIcon icon = f->windowIcon();
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
         const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
@@ -838,7 +838,9 @@ void TestWindow::windowHasTheGamesIcon() {
         QCOMPARE(drawn.pixelColor(size / 2, size / 2).alpha(), 255);
         QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
         // The rendering drawn for this size, not a larger one scaled down.
-        const QImage rendering(QStringLiteral(":/icons/de.tombelo.tombelo-%1.png").arg(size));
+        const QImage rendering(
+            QStringLiteral(TOMBELO_ICONS "/de.tombelo.tombelo-%1.png").arg(size));
+        QVERIFY2(!rendering.isNull(), TOMBELO_ICONS);
         QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  rendering.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
@@ -846,7 +848,8 @@ void TestWindow::windowHasTheGamesIcon() {
     // a disabled one.
     QCOMPARE(icon.pixmap(QSize(40, 40), 1.0).size(), QSize(40, 40));
     QCOMPARE(icon.actualSize(QSize(40, 40)), QSize(40, 40));
-    QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    QCOMPARE(icon.actualSize(QSize(256, 256)), QSize(128, 128));
+    QCOMPARE(icon.pixmap(QSize(256, 256), 1.0).size(), QSize(128, 128));
     const QImage disabled = icon.pixmap(QSize(32, 32), 1.0, QIcon::Disabled).toImage();
     QCOMPARE(disabled.size(), QSize(32, 32));
     QVERIFY(disabled != icon.pixmap(QSize(32, 32), 1.0).toImage());
