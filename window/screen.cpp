@@ -16,12 +16,15 @@ void CentreOnScreen(QWidget* window) {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Where the window manager tells nothing, the frame the platform knows.
-    const QRect inner = window->geometry();
-    const QRect outerNow = window->frameGeometry();
-    const QMarginsF known(inner.left() - outerNow.left(), inner.top() - outerNow.top(),
-                          outerNow.right() - inner.right(), outerNow.bottom() - inner.bottom());
-    const QMarginsF frame = RequestFrameExtents(window).value_or(known);
+    // Where the window manager tells nothing, the frame the platform knows
+    // (asked only then: under X11 it costs waits for the server).
+    const std::optional<QMarginsF> requested = RequestFrameExtents(window);
+    const QMarginsF frame = requested ? *requested : [window] {
+        const QRect inner = window->geometry();
+        const QRect outer = window->frameGeometry();
+        return QMarginsF(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }();
     const QSizeF outer = QSizeF(window->size()).grownBy(frame);
     // A window larger than the screen keeps its title bar in reach.
     const QPointF frameTopLeft(area.x() + std::max(0.0, (area.width() - outer.width()) / 2),

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -24,19 +25,32 @@ template <typename T> Reply<T> Own(T* reply) {
     return Reply<T>(reply, &std::free);
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-    const auto reply = Own(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// Atoms interned together: every question is sent before the first answer
+// is read, so that they cost one wait for the X server, not one each.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<std::string_view, N>& names) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(names[i].size()), names[i].data());
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto reply = Own(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
+}
+
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                      xcb_atom_t type) {
+    return xcb_get_property(c, 0, window, property, type, 0, 1024);
 }
 
 // The 32-bit values of a property, read in place from the server's reply;
 // none where it is unset.
 class Property {
 public:
-    Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
-        : reply_(Own(xcb_get_property_reply(
-              c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr))) {
+    Property(xcb_connection_t* c, xcb_get_property_cookie_t asked, xcb_atom_t type)
+        : reply_(Own(xcb_get_property_reply(c, asked, nullptr))) {
         if (reply_ && reply_->format == 32 && reply_->type == type)
             values_ = std::span(
                 static_cast<const uint32_t*>(xcb_get_property_value(reply_.get())),
@@ -49,23 +63,6 @@ private:
     std::span<const uint32_t> values_;
 };
 
-// A running window manager names a check window on the root, and that
-// window names itself (a crashed one leaves the root's entry stale).
-bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
-    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const Property onRoot(c, root, check, XCB_ATOM_WINDOW);
-    if (onRoot.Values().empty())
-        return false;
-    const xcb_window_t child = onRoot.Values().front();
-    const Property onChild(c, child, check, XCB_ATOM_WINDOW);
-    return !onChild.Values().empty() && onChild.Values().front() == child;
-}
-
-bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
-    const Property supported(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::ranges::find(supported.Values(), feature) != supported.Values().end();
-}
-
 } // namespace
 
 std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
@@ -77,12 +74,29 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
         return std::nullopt;
     // The native window exists from here on, still unmapped.
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+    const auto treeAsked = xcb_query_tree(c, id);
+    const auto [check, supportedAtom, request, extents] =
+        Atoms<4>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                     "_NET_FRAME_EXTENTS"});
+    const auto tree = Own(xcb_query_tree_reply(c, treeAsked, nullptr));
     if (!tree)
         return std::nullopt;
     const xcb_window_t root = tree->root;
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!WindowManagerRuns(c, root) || !Supports(c, root, request))
+
+    // A running window manager names a check window on the root, and that
+    // window names itself (a crashed one leaves the root's entry stale).
+    // Without one, a window has no frame.
+    const auto checkAsked = AskProperty(c, root, check, XCB_ATOM_WINDOW);
+    const auto supportedAsked = AskProperty(c, root, supportedAtom, XCB_ATOM_ATOM);
+    const Property onRoot(c, checkAsked, XCB_ATOM_WINDOW);
+    const Property supported(c, supportedAsked, XCB_ATOM_ATOM);
+    if (onRoot.Values().empty())
+        return QMarginsF();
+    const xcb_window_t child = onRoot.Values().front();
+    const Property onChild(c, AskProperty(c, child, check, XCB_ATOM_WINDOW), XCB_ATOM_WINDOW);
+    if (onChild.Values().empty() || onChild.Values().front() != child)
+        return QMarginsF();
+    if (std::ranges::find(supported.Values(), request) == supported.Values().end())
         return std::nullopt;
 
     xcb_client_message_event_t message{};
@@ -97,10 +111,10 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
 
     // The window manager answers by setting _NET_FRAME_EXTENTS on the window,
     // within a few milliseconds; one that does not is not waited for long.
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (std::chrono::steady_clock::now() < deadline) {
-        const Property property(c, id, extents, XCB_ATOM_CARDINAL);
+        const Property property(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL),
+                                XCB_ATOM_CARDINAL);
         const std::span<const uint32_t> values = property.Values();
         if (values.size() == 4) {
             // Left, right, top, bottom, in the X server's pixels; at a scale

@@ -11,6 +11,7 @@ class QWidget;
 
 // The frame an X11 window manager will put around a top-level window that is
 // not mapped yet, asked for with _NET_REQUEST_FRAME_EXTENTS, in the widget's
-// own (device-independent) pixels. Nothing where the platform is not X11, no
-// window manager runs, or it does not answer in time.
+// own (device-independent) pixels. No frame where no window manager runs;
+// nothing where the platform is not X11, or the window manager does not
+// answer in time.
 std::optional<QMarginsF> RequestFrameExtents(QWidget* window);
