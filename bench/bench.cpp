@@ -11,15 +11,18 @@
 #include "fonts.h"
 #include "form1.h"
 #include "game.h"
+#include "icon.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -143,11 +146,27 @@ private:
     bool painted_ = false;
 };
 
-// The same controls as TForm1 with the same looks and focus, built by hand:
-// no .ui, no game, no keyboard rules, no self-sizing labels.
+// The game's icon as plain Qt holds one: every size's pixmap made ahead,
+// once, outside the timing. A window system that takes window icons (X11)
+// is then sent the same pixels by both windows.
+const QIcon& MadeIcon() {
+    static const QIcon icon = [] {
+        const QIcon game = GameIcon();
+        QIcon made;
+        for (const QSize& size : game.availableSizes())
+            made.addPixmap(game.pixmap(size, 1.0));
+        return made;
+    }();
+    return icon;
+}
+
+// The same controls as TForm1, with the same names, looks, icon and focus,
+// built by hand: no .ui, no game, no keyboard rules, no self-sizing labels.
 std::unique_ptr<QWidget> BareWindow() {
     auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("TForm1"));
     window->setWindowTitle(QStringLiteral("Tombelo"));
+    window->setWindowIcon(MadeIcon());
     window->setFont(ArialFont(23));
     window->setFixedSize(541, 333);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -156,25 +175,32 @@ std::unique_ptr<QWidget> BareWindow() {
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
     auto* button2 = new QPushButton(QStringLiteral("&neues Spiel"), window.get());
+    button2->setObjectName(QStringLiteral("Button2"));
     button2->setGeometry(416, 296, 120, 30);
     SetBlackDraftFont(button2, 19);
     auto* group = new QGroupBox(QStringLiteral("Statistik"), window.get());
+    group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(400, 88, 128, 203);
     SetBlackDraftFont(group, 16);
     auto* label1 =
         new QLabel(QStringLiteral("Eine Zahl zwischen 1 und 1000 wurde generiert."), window.get());
+    label1->setObjectName(QStringLiteral("Label1"));
     label1->setGeometry(20, 40, 495, 43);
     label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* label2 = new QLabel(QStringLiteral("Rate mal:"), window.get());
+    label2->setObjectName(QStringLiteral("Label2"));
     label2->setGeometry(8, 136, 148, 44);
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* edit = new QLineEdit(window.get());
+    edit->setObjectName(QStringLiteral("Edit1"));
     edit->setGeometry(168, 111, 222, 75);
     edit->setFont(ArialFont(60));
     label2->setBuddy(edit);
     auto* button1 = new QPushButton(QStringLiteral("OK"), window.get());
+    button1->setObjectName(QStringLiteral("Button1"));
     button1->setGeometry(168, 224, 198, 81);
     auto* label3 = new QLabel(QStringLiteral("Versuche:"), window.get());
+    label3->setObjectName(QStringLiteral("Label3"));
     label3->setGeometry(20, 192, 84, 22);
     label3->setFont(ArialFont(19));
     label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -182,9 +208,11 @@ std::unique_ptr<QWidget> BareWindow() {
         QStringLiteral("Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n"
                        " abgebrochen: \nVersuche:\n min: n\n avg: n\n max: n"),
         group);
+    statistics->setObjectName(QStringLiteral("LabelStatistik"));
     statistics->setGeometry(2, 21, 107, 180);
     statistics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* counter = new QLabel(QStringLiteral("0"), window.get());
+    counter->setObjectName(QStringLiteral("LabelVersuche"));
     counter->setGeometry(112, 196, 9, 18);
     counter->setFont(ArialFont(16));
     counter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -199,20 +227,39 @@ std::unique_ptr<QWidget> FormWindow() {
 }
 
 void StartUp(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& make) {
+    // The two steps apart, to tell where a slower start comes from.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration made{};
+    Clock::duration shown{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         auto window = make();
+        const auto madeAt = Clock::now();
         FirstFrame(window.get()).ShowAndWait();
+        shown += Clock::now() - madeAt;
+        made += madeAt - start;
         state.PauseTiming();
         window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    // Heap in use while one shown window lives, beyond what the process had.
+    const auto microseconds = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["make_us"] = microseconds(made);
+    state.counters["show_us"] = microseconds(shown);
+    // Heap in use while one shown window lives, beyond what the process had;
+    // large blocks (a window's pixels) are mapped apart from the rest.
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
     QCoreApplication::processEvents();
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = inUse();
     auto window = make();
     FirstFrame(window.get()).ShowAndWait();
-    const std::size_t after = mallinfo2().uordblks;
+    const std::size_t after = inUse();
     state.counters["heap_bytes"] = static_cast<double>(after - before);
 }
 
