@@ -12,7 +12,9 @@
 #   bash build.sh test      build and run every test through ctest
 #   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
-#   bash build.sh bench     the benchmarks and their ratios (build-bench/)
+#   bash build.sh bench [--tolerance=F]   the benchmarks and their ratios
+#                           offscreen, on X11 and on Wayland (build-bench/); a
+#                           ratio fails beyond its target times F (default 1)
 #   bash build.sh package   the Debian package (build-pkg/tombelo_*.deb)
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, checked as Debian checks it
@@ -193,10 +195,24 @@ fuzz)
     done
     ;;
 bench)
-    install_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    install_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     configure build-bench -DCMAKE_BUILD_TYPE=Release -DTOMBELO_BENCH=ON -DBUILD_TESTING=OFF
     cmake --build build-bench
-    build-bench/bench/tombelo_bench "${@:2}"
+    # The same benchmark offscreen, on an X server and on a Wayland
+    # compositor, each in a session of its own; every display is run, and
+    # any that misses a target fails the command.
+    # Parsing does not depend on the display: offscreen alone.
+    bench=$PWD/build-bench/bench/tombelo_bench
+    on_display=("$bench" --benchmark_filter='Start|Guess|ThreeLabels' "${@:2}")
+    missed=()
+    QT_QPA_PLATFORM=offscreen "$bench" "${@:2}" || missed+=(offscreen)
+    QT_QPA_PLATFORM=xcb bash tests/xsession.sh -- "${on_display[@]}" || missed+=(X11)
+    bash tests/waylandsession.sh --plugins "$(qtpaths6 --query QT_INSTALL_PLUGINS)" \
+        -- "${on_display[@]}" || missed+=(Wayland)
+    [ ${#missed[@]} = 0 ] || {
+        echo "benchmark targets missed on: ${missed[*]}" >&2
+        exit 1
+    }
     ;;
 package)
     install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -329,9 +331,29 @@ public:
 
 } // namespace
 
+// --tolerance=F: a ratio fails only beyond its target times F. On a quiet
+// machine the targets hold as they are (F = 1); CI, whose ratios move by
+// about ten percent from run to run, fails on what passes them by more.
+double TakeTolerance(int& argc, char** argv) {
+    double tolerance = 1.0;
+    constexpr std::string_view flag = "--tolerance=";
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(flag)) {
+            tolerance = std::stod(std::string(argument.substr(flag.size())));
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return tolerance;
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const double tolerance = TakeTolerance(argc, argv);
     QApplication app(argc, argv);
     // A blinking cursor would repaint the input box at random moments.
     QApplication::setCursorFlashTime(0);
@@ -354,7 +376,8 @@ int main(int argc, char** argv) {
         {"start-up time: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, false},
         {"start-up heap: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, true},
     });
-    std::printf("\n%-45s %8s %8s  %s\n", "ratio", "measured", "target", "");
+    std::printf("\nratios on %s\n%-45s %8s %8s  %s\n", qPrintable(QGuiApplication::platformName()),
+                "ratio", "measured", "target", "");
     bool allMet = true;
     for (const Pair& pair : pairs) {
         const auto measured = collector.best.find(pair.measured);
@@ -365,9 +388,12 @@ int main(int argc, char** argv) {
         const double b = pair.heap ? baseline->second.heap : baseline->second.time;
         const double ratio = a / b;
         const bool met = ratio <= pair.target;
-        allMet = allMet && met;
+        const bool tolerated = ratio <= pair.target * tolerance;
+        allMet = allMet && tolerated;
         std::printf("%-45s %8.2f %8.2f  %s\n", pair.what, ratio, pair.target,
-                    met ? "met" : "NOT met");
+                    met         ? "met"
+                    : tolerated ? "within the tolerance"
+                                : "NOT met");
     }
     benchmark::Shutdown();
     return allMet ? 0 : 1;
