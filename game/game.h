@@ -15,32 +15,7 @@ class QPushButton;
 // Reads a guess the way the input box's text is meant to be read: optional
 // leading blanks, sign and base prefix ($, x, X, 0x, 0X, %, &), then digits
 // of that base and nothing else. Invalid text gives no value.
-std::optional<std::int32_t> ParseAnyGuessText(QStringView text);
-
-// The same reading, with what typing brings read inline: up to ten decimal
-// digits, no "0x". No blank or sign can follow a digit, and ten digits fit
-// in 64 bits.
-inline std::optional<std::int32_t> ParseGuessText(QStringView text) {
-    const qsizetype n = text.size();
-    if (n > 0 && n <= 10) {
-        const char16_t* p = text.utf16();
-        const auto digitAt = [p](qsizetype i) { return unsigned{p[i]} - unsigned{u'0'}; };
-        const unsigned first = digitAt(0);
-        if (first <= 9 && (n == 1 || first != 0 || digitAt(1) <= 9)) {
-            std::uint64_t value = first;
-            for (qsizetype i = 1; i < n; ++i) {
-                const unsigned digit = digitAt(i);
-                if (digit > 9)
-                    return std::nullopt;
-                value = value * 10 + digit;
-            }
-            if (value > 0x7FFFFFFFu)
-                return std::nullopt;
-            return static_cast<std::int32_t>(value);
-        }
-    }
-    return ParseAnyGuessText(text);
-}
+std::optional<std::int32_t> ParseGuessText(QStringView text);
 
 // Scales a 32-bit random number evenly onto 1..1000.
 std::int32_t ScaleToSecret(std::uint32_t x);
