@@ -24,7 +24,7 @@
 #                           only PATHs) and runs the tests; lists the faults no
 #                           test caught (--survivors: only the last run's)
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
-#                           window/icons/*.bgra (their pixels) from those
+#                           window/icons/*.rgba (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of
 #                           RELEASE (bookworm, trixie, unstable), made here
@@ -342,11 +342,10 @@ icons)
     for size in 16 24 32 48 64 128 256; do
         rsvg-convert --width "$size" --height "$size" packaging/icons/de.tombelo.tombelo.svg \
             --output "packaging/icons/de.tombelo.tombelo-$size.png"
-        # The same pixels for the window (up to 128 px), as little-endian
-        # ARGB32 words.
+        # The same pixels for the window (up to 128 px), as RGBA bytes.
         [ "$size" -gt 128 ] ||
             convert "packaging/icons/de.tombelo.tombelo-$size.png" -depth 8 \
-                "BGRA:window/icons/de.tombelo.tombelo-$size.bgra"
+                "RGBA:window/icons/de.tombelo.tombelo-$size.rgba"
     done
     ls packaging/icons window/icons
     ;;

@@ -12,8 +12,7 @@
 #include <QResource>
 #include <QStyle>
 #include <QStyleOption>
-#include <QtEndian>
-#include <array>
+#include <iterator>
 
 namespace {
 
@@ -21,32 +20,31 @@ namespace {
 // drawn for their size rather than scaled down from a large one. None larger
 // than 128 px: X11 would be sent a 256 px one (256 KB) at every start, and
 // no title bar, task bar or window switcher draws one.
-constexpr std::array RenderedSizes{16, 24, 32, 48, 64, 128};
+constexpr QSize RenderedSizes[] = {QSize(16, 16), QSize(24, 24), QSize(32, 32),
+                                   QSize(48, 48), QSize(64, 64), QSize(128, 128)};
 
 // The smallest rendering at least as large as SIZE, else the largest.
 int RenderingFor(const QSize& size) {
     const int wanted = qMax(size.width(), size.height());
-    for (const int rendered : RenderedSizes) {
-        if (rendered >= wanted)
-            return rendered;
+    for (const QSize& rendered : RenderedSizes) {
+        if (rendered.width() >= wanted)
+            return rendered.width();
     }
-    return RenderedSizes.back();
+    return std::end(RenderedSizes)[-1].width();
 }
 
 // A rendering's pixels, stored in the program as they are drawn, so that
-// nothing is decoded: ARGB32 words, non-premultiplied, in little-endian byte
-// order (window/icons/*.bgra, made from the PNGs by `build.sh icons`). Kept
-// as ARGB32, the format X11's _NET_WM_ICON takes as it is; on a little-endian
-// machine reading them is a copy.
+// nothing is decoded: RGBA bytes, non-premultiplied (window/icons/*.rgba,
+// made from the PNGs by `build.sh icons`). Qt turns them into the ARGB32
+// words, in the machine's byte order, that X11's _NET_WM_ICON takes as they
+// are.
 QImage Rendering(int size) {
-    const QResource resource(QStringLiteral(":/icons/de.tombelo.tombelo-%1.bgra").arg(size));
-    const qint64 pixels = qint64{size} * size;
+    const QResource resource(QStringLiteral(":/icons/de.tombelo.tombelo-%1.rgba").arg(size));
     if (resource.compressionAlgorithm() != QResource::NoCompression ||
-        resource.size() != pixels * 4)
+        resource.size() != qint64{size} * size * 4)
         return {};
-    QImage image(size, size, QImage::Format_ARGB32);
-    qFromLittleEndian<quint32>(resource.data(), pixels, image.bits());
-    return image;
+    return QImage(resource.data(), size, size, size * 4, QImage::Format_RGBA8888)
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 // Builds a rendering only when one is asked for, and only that one: QIcon's
@@ -92,12 +90,10 @@ public:
     }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        QList<QSize> sizes;
-        if (mode == QIcon::Normal && state == QIcon::Off) {
-            for (const int size : RenderedSizes)
-                sizes.append(QSize(size, size));
-        }
-        return sizes;
+        // The list refers to the sizes where they stand.
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            return QList<QSize>::fromReadOnlyData(RenderedSizes);
+        return {};
     }
 
     bool isNull() override { return false; }
