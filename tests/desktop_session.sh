@@ -51,7 +51,8 @@ fail() {
 
 # The area the window belongs in: the primary monitor where one is marked,
 # within the work area the window manager leaves free.
-read -r wx wy ww wh < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)
+workarea=$(property_of $$ -root _NET_WORKAREA)
+read -r wx wy ww wh < <(tr -d ',' <<<"$workarea" | cut -d' ' -f1-4)
 if primary=$(xrandr --listmonitors | awk '$2 ~ /^\*/ { print $3; exit }') && [ -n "$primary" ]; then
     # WIDTH/MMxHEIGHT/MM+X+Y
     IFS='/x+' read -r mw _ mh _ mx my <<<"$primary"
@@ -70,14 +71,17 @@ start() {
     window=
     wait_until "$game" found_window ||
         fail "no window titled Tombelo appeared (arguments: $*)"
-    # The frame is known once the window manager has framed the window.
-    wait_until "$game" framed || true
+    # The frame and the window's actions are known once the window manager
+    # has framed the window.
+    for property in _NET_FRAME_EXTENTS _NET_WM_ALLOWED_ACTIONS; do
+        wait_until "$game" has_property -id "$window" "$property" ||
+            fail "the window manager did not set $property on the window (arguments: $*)"
+    done
 }
 found_window() {
     window=$(wmctrl -l | awk '$NF == "Tombelo" { print $1; exit }')
     [ -n "$window" ]
 }
-framed() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
 # Prints the frame's left, top, width and height.
 frame_of() {
@@ -106,11 +110,24 @@ check_window() {
     fi
 }
 
-# What the window shows, apart from the input box, whose cursor blinks.
+# What the window shows, apart from the input box, whose cursor blinks:
+# once it has painted, that is, once two pictures taken in a row are alike
+# and hold more than a blank's colours.
 screenshot() {
-    import -window "$window" "$shots/raw.png"
-    convert "$shots/raw.png" -fill black \
-        -draw "rectangle $((168 * scale)),$((111 * scale)) $((389 * scale)),$((185 * scale))" "$1"
+    local box="rectangle $((168 * scale)),$((111 * scale)) $((389 * scale)),$((185 * scale))"
+    shoot() {
+        import -window "$window" "$shots/raw.png"
+        convert "$shots/raw.png" -fill black -draw "$box" "$1"
+    }
+    alike() {
+        shoot "$1"
+        local differing
+        differing=$(compare -metric AE "$shots/last.png" "$1" null: 2>&1 || true)
+        cp "$1" "$shots/last.png"
+        [ "${differing%% *}" = 0 ] && [ "$(convert "$1" -format %k info:)" -gt 2 ]
+    }
+    shoot "$shots/last.png"
+    wait_until "$game" alike "$1" || fail "the window did not settle to one picture"
 }
 
 close_window() {

@@ -14,8 +14,16 @@ cleanup() {
     for pid in "${parts[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    # A part that is no child of this shell (a program that a part started)
+    # cannot be waited for: it is watched until it has gone, for at most ten
+    # seconds, and then killed. The next test finds none of them.
     for pid in "${parts[@]}"; do
         wait "$pid" 2>/dev/null || true
+        for _ in $(seq 200); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL "$pid" 2>/dev/null || true
     done
     rm -rf "${scratch[@]}"
 }
@@ -33,15 +41,37 @@ missing() {
     exit 77
 }
 
-# wait_until PID COMMAND...: true once COMMAND succeeds, within 30 s; false
-# at once when the part PID has ended.
+# wait_until PID COMMAND...: true once COMMAND succeeds, within
+# $wait_seconds (30 s unless the script sets more); false at once when the
+# part PID has ended.
+wait_seconds=30
 wait_until() {
     local pid=$1
     shift
-    for _ in $(seq 600); do
+    for _ in $(seq $((wait_seconds * 20))); do
         "$@" >/dev/null 2>&1 && return 0
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.05
     done
     return 1
+}
+
+# has_property WINDOW NAME: whether the X property NAME is set on WINDOW
+# (-root, or -id ID). xprop says "NAME:  not found." for one that is not.
+has_property() {
+    xprop "${@:1:$#-1}" "${!#}" | grep -q ' = '
+}
+
+# property_of PID WINDOW NAME: the value of an X property, once it is set;
+# a window manager sets some of its own a moment after it has claimed the
+# display. Fails the test, naming the property, when it is still unset
+# after the wait, or the part PID has ended.
+property_of() {
+    local pid=$1
+    shift
+    wait_until "$pid" has_property "$@" || {
+        echo "$session: ${!#} is not set on ${*:1:$#-1}" >&2
+        exit 1
+    }
+    xprop "$@" | sed 's/^[^=]*= //'
 }

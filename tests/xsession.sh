@@ -107,9 +107,14 @@ if $wm; then
     openbox=$!
     parts+=("$openbox")
     # The window manager has claimed the display once the root window names
-    # its check window.
+    # its check window; what the tests read of it (the features it supports,
+    # the work area it leaves free) it sets a moment later.
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
     wait_until "$openbox" wm_ready || fail "the window manager did not claim $DISPLAY"
+    for property in _NET_SUPPORTED _NET_WORKAREA; do
+        wait_until "$openbox" has_property -root "$property" ||
+            fail "the window manager did not set $property"
+    done
 fi
 
 # A private session bus, so that no bus autolaunched by an earlier run on the
