@@ -48,35 +48,48 @@ GenericLanguage "en" "en" "utf-8"
 AddVoice "en" "MALE1" "en"
 CONF
 
-# Orca writes the log to its terminal: script(1) gives it one, and copies
-# each line to the file at once.
-orca_speaks() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log"; }
-start_orca() {
-    : >"$log"
-    script --quiet --flush --return --command "orca --debug-file=/dev/tty" "$log" >/dev/null \
-        2>"$home/script.err" &
-    orca=$!
-    parts+=("$orca")
-    wait_until "$orca" orca_speaks
+# Orca allows one Orca per user: one that finds another running says so on
+# its terminal and ends at once. The last test's Orca may still be on its
+# way out on a busy machine, so it is waited for; one that stays is the
+# user's own, which this test must not stop.
+orca_runs() { pgrep -u "$(id -u)" -x orca >/dev/null; }
+others_gone() { ! orca_runs; }
+wait_until $$ others_gone || {
+    why="another Orca of this user runs (pid $(pgrep -u "$(id -u)" -x orca | tr '\n' ' '))"
+    if [ "${CI:-}" = true ]; then
+        echo "screenreader: $why, and Orca allows one per user" >&2
+        exit 1
+    fi
+    echo "screenreader: $why: skipped, as Orca allows one per user"
+    exit 77
 }
-# What Orca (and script) said before it ended or stopped answering.
-orca_ended() {
-    local status=0
-    kill -0 "$orca" 2>/dev/null || wait "$orca" || status=$?
+
+# Orca writes the log to its terminal: script(1) gives it one, and copies
+# each line to the file at once. Orca itself is a part too, so that it has
+# ended before the next test starts one.
+orca_speaks() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log"; }
+: >"$log"
+# shellcheck disable=SC2016
+script --quiet --flush --return \
+    --command "sh -c 'echo \$\$ >\"$home/orca.pid\" && exec orca --debug-file=/dev/tty'" \
+    "$log" >/dev/null 2>"$home/script.err" &
+terminal=$!
+parts+=("$terminal")
+has_pid() { [ -s "$home/orca.pid" ]; }
+wait_until "$terminal" has_pid || fail "Orca did not start: $(cat "$home/script.err")"
+orca=$(cat "$home/orca.pid")
+parts+=("$orca")
+# Orca on a busy machine takes long to start speaking.
+wait_seconds=90
+wait_until "$orca" orca_speaks || {
+    status=0
+    kill -0 "$orca" 2>/dev/null || wait "$terminal" || status=$?
     echo "screenreader: Orca did not start speaking (status $status); the end of its log:" >&2
     tail -n 40 "$log" >&2 || true
     cat "$home/script.err" >&2 || true
+    fail "Orca did not start speaking"
 }
-# Once, on Debian unstable under a heavy load, Orca 51 ended at start
-# without a word; the cause is shown, and Orca gets one more start.
-if ! start_orca; then
-    orca_ended
-    kill "$orca" 2>/dev/null || true
-    start_orca || {
-        orca_ended
-        fail "Orca did not start speaking, twice"
-    }
-fi
+wait_seconds=30
 
 status=0
 TOMBELO_ORCA_LOG=$log "$@" || status=$?
