@@ -10,6 +10,8 @@
 #
 #   bash build.sh play      build and start the game (build/tombelo)
 #   bash build.sh test      build and run every test through ctest
+#   bash build.sh test --under-load N   every test that starts a desktop part,
+#                           N times each, beside six CPU-bound processes
 #   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
 #   bash build.sh bench [--tolerance=F]   the benchmarks and their ratios
@@ -163,7 +165,23 @@ test)
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     configure build
     cmake --build build
-    ctest --test-dir build --output-on-failure
+    if [ "${2:-}" = --under-load ]; then
+        # Every test that starts a desktop part, N times each, beside six
+        # CPU-bound processes: none may fail by chance on a busy machine.
+        runs=${3:?usage: build.sh test --under-load N}
+        load=()
+        for _ in 1 2 3 4 5 6; do
+            yes >/dev/null &
+            load+=($!)
+        done
+        trap 'kill "${load[@]}" 2>/dev/null || true' EXIT
+        start=$SECONDS
+        ctest --test-dir build -L desktop --repeat until-fail:"$runs" --output-on-failure
+        echo "under load: every desktop test passed $runs times in a row beside six busy" \
+            "processes ($((SECONDS - start)) s)"
+    else
+        ctest --test-dir build --output-on-failure
+    fi
     ;;
 sanitize)
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

@@ -71,7 +71,9 @@ add_test(NAME desktop_two_monitors
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --two-monitors
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
-# A hang in a desktop part fails in minutes; a missing part skips (77).
+# A hang in a desktop part fails in minutes; a missing part skips (77). The
+# label names the tests that start a desktop part (build.sh test --under-load
+# runs them again and again beside a load).
 set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id tst_screenreader
                      desktop_session desktop_session_scale2 desktop_two_monitors PROPERTIES
-                     TIMEOUT 180 SKIP_RETURN_CODE 77)
+                     TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)
