@@ -19,7 +19,9 @@ namespace {
 // Renderings of packaging/icons/de.tombelo.tombelo.svg: small sizes are
 // drawn for their size rather than scaled down from a large one. None larger
 // than 128 px: X11 would be sent a 256 px one (256 KB) at every start, and
-// no title bar, task bar or window switcher draws one.
+// no title bar, task bar or window switcher draws one. A plain array, which
+// QList can refer to where it stands.
+// NOLINTNEXTLINE(modernize-avoid-c-arrays)
 constexpr QSize RenderedSizes[] = {QSize(16, 16), QSize(24, 24), QSize(32, 32),
                                    QSize(48, 48), QSize(64, 64), QSize(128, 128)};
 
@@ -43,7 +45,7 @@ QImage Rendering(int size) {
     if (resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.size() != qint64{size} * size * 4)
         return {};
-    return QImage(resource.data(), size, size, size * 4, QImage::Format_RGBA8888)
+    return QImage(resource.data(), size, size, qsizetype{size} * 4, QImage::Format_RGBA8888)
         .convertToFormat(QImage::Format_ARGB32);
 }
 
