@@ -275,7 +275,7 @@ void BM_StartBare(benchmark::State& state) {
 
 // The pairs run in interleaved rounds so that a slow spell of the machine
 // hits both sides of a ratio alike; the fastest round of each counts.
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 void RegisterRounds() {
     struct Benchmark {
         const char* name;
