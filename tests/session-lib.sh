@@ -59,7 +59,7 @@ wait_until() {
 # has_property WINDOW NAME: whether the X property NAME is set on WINDOW
 # (-root, or -id ID). xprop says "NAME:  not found." for one that is not.
 has_property() {
-    xprop "${@:1:$#-1}" "${!#}" | grep -q ' = '
+    xprop "$@" | grep -q ' = '
 }
 
 # property_of PID WINDOW NAME: the value of an X property, once it is set;
