@@ -859,8 +859,11 @@ void TestWindow::windowHasTheGamesIcon() {
     QPainter painter(&painted);
     icon.paint(&painter, painted.rect());
     painter.end();
-    QCOMPARE(painted.convertToFormat(QImage::Format_ARGB32),
-             icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+    // Compared premultiplied, as painted: back to straight alpha, the
+    // rounding differs between the x86 and ARM conversions.
+    QCOMPARE(painted, icon.pixmap(QSize(48, 48), 1.0)
+                          .toImage()
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestWindow::okIsTheDefaultButton() {
