@@ -6,12 +6,12 @@
 
 # Takes the README's picture of the game: the real window, framed by a window
 # manager, after a first guess, on a light desktop and on a dark one (qt6ct's
-# "darker" scheme). Meant to run inside tests/xsession.sh --wm.
+# "darker" scheme). Meant to run inside tests/sessions/xsession.sh --wm.
 # Usage: screenshot.sh TOMBELO DARK_CONFIG_HOME OUTPUT.png
 set -euo pipefail
 session=screenshot
-# shellcheck source=tests/session-lib.sh
-source "$(dirname "$0")/../tests/session-lib.sh"
+# shellcheck source=tests/sessions/session-lib.sh
+source "$(dirname "$0")/../tests/sessions/session-lib.sh"
 app=$1
 dark_config=$2
 output=$3

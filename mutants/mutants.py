@@ -40,10 +40,15 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 EQUIVALENT = HERE / "equivalent.tsv"
+# The README records the commit of the last whole run ("Last whole run:
+# commit `abc1234`"); --changed plants faults only in lines changed since.
+README = HERE.parent / "README.md"
+WHOLE_RUN = re.compile(r"Last whole run: commit `([0-9a-f]{7,40})`")
 # A listed fault whose reason begins so is caught, by the tests on another Qt.
 ELSEWHERE = "caught on Qt "
 
-SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui", "main.cpp"]
+SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui",
+           "desktop/*.h", "desktop/*.cpp", "main.cpp"]
 QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2",
                "tst_window_small_screen"]
 QUICK_TARGETS = ["tst_parse", "tst_game", "tst_window"]
@@ -263,6 +268,32 @@ def all_mutants(tree, patterns):
     return mutants
 
 
+def last_whole_run():
+    found = WHOLE_RUN.search(README.read_text())
+    if not found:
+        raise SystemExit(f"{README} records no whole run (\"Last whole run: commit `...`\")")
+    return found.group(1)
+
+
+def changed_lines(since):
+    """The lines of each file that differ from commit `since`, in the
+    repository's work tree (new files: every line)."""
+    # Renames followed: a file moved keeps its history of lines.
+    diff = subprocess.run(["git", "-C", str(HERE.parent), "diff", "--no-color", "--no-ext-diff",
+                           "-M", "-U0", since], capture_output=True, text=True)
+    if diff.returncode != 0:
+        raise SystemExit(f"git diff {since}: {diff.stderr.strip()}")
+    lines, path = {}, None
+    for row in diff.stdout.splitlines():
+        if row.startswith("+++ "):
+            path = row[6:] if row.startswith("+++ b/") else None
+        elif row.startswith("@@") and path:
+            hunk = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", row)
+            first, count = int(hunk.group(1)), int(hunk.group(2) or 1)
+            lines.setdefault(path, set()).update(range(first, first + count))
+    return lines
+
+
 def read_equivalent():
     entries = {}
     for number, row in enumerate(EQUIVALENT.read_text().splitlines(), 1):
@@ -437,6 +468,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=1,
                         help="faults planted at once, each in a copy of its own (the desktop "
                              "tests still one at a time)")
+    parser.add_argument("--changed", action="store_true",
+                        help="only in the lines changed since the last whole run, whose "
+                             "commit the README records")
     parser.add_argument("paths", nargs="*", help="only these files or folders (game/, ...)")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, stop)
@@ -447,6 +481,14 @@ def main():
     mutants = all_mutants(tree, args.paths)
     if args.match:
         mutants = [m for m in mutants if args.match in m.describe()]
+    if args.changed:
+        since = last_whole_run()
+        changed = changed_lines(since)
+        mutants = [m for m in mutants if m.line in changed.get(m.path, ())]
+        print(f"only the lines changed since the last whole run ({since})")
+        if not mutants and not args.list:
+            print("no fault to plant: no line of the sources changed")
+            return 0
     last = build / "survivors.tsv"
     if args.survivors:
         keys = {tuple(line.split("\t")) for line in last.read_text().splitlines()} \

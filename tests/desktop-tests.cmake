@@ -6,11 +6,11 @@
 # compositor, screen reader) or need a time namespace, each through a script
 # that starts what it needs.
 
-set(xsession bash ${CMAKE_CURRENT_SOURCE_DIR}/xsession.sh)
+set(xsession bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/xsession.sh)
 
 # The seed counts the time the machine slept, as a tick counter does.
 add_test(NAME tst_parse_after_suspend
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/after-suspend.sh $<TARGET_FILE:tst_parse>
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/after-suspend.sh $<TARGET_FILE:tst_parse>
                  tickSeedIsMillisecondsSinceBoot)
 set_tests_properties(tst_parse_after_suspend PROPERTIES SKIP_RETURN_CODE 77)
 
@@ -33,15 +33,15 @@ set_tests_properties(tst_window_dark PROPERTIES
 # that does not take the size it was configured to.
 tombelo_test_program(tst_wayland tombelo_window)
 add_test(NAME tst_wayland
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/waylandsession.sh
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/waylandsession.sh
                  --plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS} -- $<TARGET_FILE:tst_wayland>)
 set_tests_properties(tst_wayland PROPERTIES ENVIRONMENT "LANG=C")
 
 # The program's window names its desktop entry to the compositor.
 add_test(NAME wayland_app_id
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/waylandsession.sh
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/waylandsession.sh
                  --plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland_app_id.sh $<TARGET_FILE:tombelo>
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/wayland_app_id.sh $<TARGET_FILE:tombelo>
                  ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop)
 set_tests_properties(wayland_app_id PROPERTIES ENVIRONMENT "LANG=C")
 
@@ -49,7 +49,7 @@ set_tests_properties(wayland_app_id PROPERTIES ENVIRONMENT "LANG=C")
 tombelo_test_program(tst_screenreader tombelo_window)
 add_test(NAME tst_screenreader
          COMMAND ${xsession} --a11y --wm --needs "orca script"
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/screenreader.sh $<TARGET_FILE:tst_screenreader>)
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/screenreader.sh $<TARGET_FILE:tst_screenreader>)
 set_tests_properties(tst_screenreader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LANG=C")
 
 # The program itself under a window manager: centred, fixed, deaf to
@@ -58,17 +58,17 @@ set_tests_properties(tst_screenreader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xc
 set(desktop_tools "wmctrl xwininfo xrandr import compare convert")
 add_test(NAME desktop_session
          COMMAND ${xsession} --wm --needs ${desktop_tools}
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 # At twice the scale the frame the window manager reports is in its pixels;
 # its sides 4 of them wide, so that a side taken at the wrong scale shows.
 add_test(NAME desktop_session_scale2
          COMMAND ${xsession} --wm --frame 4 --screen 2560x1600x24 --needs ${desktop_tools}
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --scale 2
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --scale 2
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 add_test(NAME desktop_two_monitors
          COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_session.sh --two-monitors
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --two-monitors
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
 # A hang in a desktop part fails in minutes; a missing part skips (77). The

@@ -56,7 +56,7 @@ private slots:
 
 void TestScreenReader::initTestCase() {
     if (!qEnvironmentVariableIsSet("TOMBELO_ORCA_LOG"))
-        QSKIP("no screen reader: run through tests/screenreader.sh");
+        QSKIP("no screen reader: run through tests/sessions/screenreader.sh");
 }
 
 void TestScreenReader::answersAreSpoken() {

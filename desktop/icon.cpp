@@ -36,7 +36,7 @@ int RenderingFor(const QSize& size) {
 }
 
 // A rendering's pixels, stored in the program as they are drawn, so that
-// nothing is decoded: RGBA bytes, non-premultiplied (window/icons/*.rgba,
+// nothing is decoded: RGBA bytes, non-premultiplied (desktop/icons/*.rgba,
 // made from the PNGs by `build.sh icons`). Qt turns them into the ARGB32
 // words, in the machine's byte order, that X11's _NET_WM_ICON takes as they
 // are.

@@ -10,7 +10,7 @@
 # Usage (inside waylandsession.sh): wayland_app_id.sh TOMBELO DESKTOP_ENTRY
 set -euo pipefail
 session="wayland app id"
-# shellcheck source=tests/session-lib.sh
+# shellcheck source=tests/sessions/session-lib.sh
 source "${BASH_SOURCE%/*}/session-lib.sh"
 app=$1
 expected=$(basename "$2" .desktop)

@@ -19,7 +19,7 @@
 # game at Qt's scale factor N, as on a high-resolution screen.
 set -euo pipefail
 session="desktop session"
-# shellcheck source=tests/session-lib.sh
+# shellcheck source=tests/sessions/session-lib.sh
 source "${BASH_SOURCE%/*}/session-lib.sh"
 if [ "$1" = --two-monitors ]; then
     xrandr --setmonitor laptop 1280/300x800/200+0+200 none >/dev/null

@@ -13,7 +13,7 @@
 # Usage: screenreader.sh COMMAND [ARGS...]
 set -euo pipefail
 session=screenreader
-# shellcheck source=tests/session-lib.sh
+# shellcheck source=tests/sessions/session-lib.sh
 source "${BASH_SOURCE%/*}/session-lib.sh"
 
 home=$(mktemp -d)

@@ -16,7 +16,7 @@
 # saying which; under CI=true it fails instead.
 set -euo pipefail
 session=waylandsession
-# shellcheck source=tests/session-lib.sh
+# shellcheck source=tests/sessions/session-lib.sh
 source "${BASH_SOURCE%/*}/session-lib.sh"
 
 plugins=

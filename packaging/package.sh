@@ -1,0 +1,436 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# The Debian package and the clean roots it is built and tested in (build.sh
+# calls this; see there for the commands).
+#
+#   package                 the package, built on this machine (build-pkg/)
+#   package-check           built twice in clean roots of this release, the
+#                           source and the binaries checked as Debian checks them
+#   test-on RELEASE         build.sh test and package-check in a fresh root of RELEASE
+#   test-arch ARCH [RELEASE]   built for ARCH the standard Debian way (cross from
+#                           this machine; i386 also natively), its tests run as
+#                           ARCH programs, installed through multiarch and its
+#                           autopkgtest passed there (RELEASE: trixie)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/setup.sh
+
+PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
+CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
+    desktop-file-utils appstream appstream-compose librsvg2-common)
+ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support)
+# Debian's release architectures.
+ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
+MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
+
+# The version the package is built at, from debian/changelog.
+package_version() {
+    dpkg-parsechangelog -l debian/changelog -S Version
+}
+
+# The Debian release this machine runs, as the archive names it.
+this_release() {
+    if grep -q sid /etc/debian_version; then
+        echo unstable
+    else
+        (. /etc/os-release && echo "$VERSION_CODENAME")
+    fi
+}
+
+# root_options RELEASE: sets ROOT_OPTIONS to what mmdebstrap and piuparts
+# need for a root of RELEASE. The unstable archive reached here may be a
+# snapshot whose Release file has expired.
+root_options() {
+    ROOT_OPTIONS=()
+    case $1 in
+    unstable | sid) ROOT_OPTIONS+=(--aptopt='Acquire::Check-Valid-Until "false"') ;;
+    esac
+}
+
+# Roots that a command enters: made with mmdebstrap, with /proc, /sys and
+# /dev of this machine inside while they are used; whatever happens,
+# nothing stays mounted.
+ROOTS=()
+unmount_roots() {
+    local root mount
+    for root in "${ROOTS[@]}"; do
+        for mount in dev sys proc; do
+            as_root umount --recursive --lazy "$root/$mount" 2>/dev/null || true
+        done
+    done
+}
+trap unmount_roots EXIT
+
+# make_root DIR RELEASE [mmdebstrap options...]: a fresh root of RELEASE in
+# DIR, its package lists fetched, ready to enter.
+make_root() {
+    local root=$1 release=$2
+    shift 2
+    ROOTS+=("$root")
+    unmount_roots
+    as_root rm -rf "$root"
+    root_options "$release"
+    as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" "$@" "$release" "$root" "$MIRROR"
+    as_root mount -t proc proc "$root/proc"
+    as_root mount --rbind /sys "$root/sys"
+    as_root mount --make-rslave "$root/sys"
+    as_root mount --rbind /dev "$root/dev"
+    as_root mount --make-rslave "$root/dev"
+    # mmdebstrap leaves no package lists behind.
+    in_root "$root" apt-get update -q >/dev/null
+}
+
+# in_root DIR COMMAND...: COMMAND as root in DIR, with a plain environment.
+in_root() {
+    local root=$1
+    shift
+    as_root chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+# build_deb DIR: builds the Debian package on this machine, from a copy of
+# the tree in DIR/tombelo-VERSION; the .deb, .buildinfo and .changes land in
+# DIR.
+build_deb() {
+    local out=$1 version
+    version=$(package_version)
+    rm -rf "$out"
+    mkdir -p "$out/tombelo-$version"
+    source_tar | tar -xf - -C "$out/tombelo-$version"
+    (cd "$out/tombelo-$version" && dpkg-buildpackage -us -uc -b)
+}
+
+# build_in_root DIR BUILDPATH LOCALE TZ UMASK TIME: builds the Debian package
+# as Debian's build daemons do: in a clean root of this machine's release that
+# has only the build dependencies, as a user without rights, in BUILDPATH,
+# with that locale, time zone and umask, and the clock moved by TIME
+# (faketime; empty: as it is). The .deb files, .buildinfo, .changes and the
+# build log land in DIR.
+build_in_root() {
+    local out=$1 path=$2 locale=$3 zone=$4 mask=$5 time=$6 release
+    release=$(this_release)
+    rm -rf "$out"
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+    source_tar >"$out/source.tar"
+    root_options "$release"
+    # The hooks run with the root as $1 and these variables in their
+    # environment.
+    # shellcheck disable=SC2016
+    as_root env OUT="$out" BUILDPATH="$path" TREE="$path/tombelo-$(package_version)" \
+        LOCALE="$locale" ZONE="$zone" MASK="$mask" SHIFT="$time" \
+        OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
+        mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=buildd --include=passwd,faketime,locales-all \
+        --customize-hook='mkdir -p "$1$TREE" && tar -xf "$OUT/source.tar" -C "$1$TREE"' \
+        --customize-hook='chroot "$1" useradd --create-home builder' \
+        --customize-hook='chroot "$1" chown -R builder "$BUILDPATH"' \
+        --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q "$TREE"' \
+        --customize-hook='chroot "$1" runuser -u builder -- env -i PATH=/usr/bin:/bin \
+            HOME=/home/builder LC_ALL="$LOCALE" TZ="$ZONE" DEB_BUILD_OPTIONS="$OPTIONS" \
+            FAKETIME_DONT_FAKE_MONOTONIC=1 \
+            bash -c "umask $MASK && cd \"\$0\" && \${1:+faketime \"\$1\"} dpkg-buildpackage -us -uc -b" \
+            "$TREE" "$SHIFT" >"$OUT/build.log" 2>&1 || { tail -n 100 "$OUT/build.log"; exit 1; }' \
+        --customize-hook='cp "$1$BUILDPATH"/*.deb "$1$BUILDPATH"/*.buildinfo "$1$BUILDPATH"/*.changes "$OUT/"' \
+        "$release" /dev/null "$MIRROR"
+    rm "$out/source.tar"
+}
+
+# Tags that a release's lintian gives the source for what another release
+# needs; each is kept so that one source builds and lints on all three.
+# - The package follows the newest policy, 4.7.4; older lintians know only
+#   their own release's (4.6.2, 4.7.2).
+# - Unstable's lintian asks for debhelper compat 14 and for no Priority and
+#   Rules-Requires-Root fields where they say the default. Debian 12's
+#   debhelper offers no compat 14, its dpkg builds as root without
+#   Rules-Requires-Root, and its lintian asks for Priority.
+source_lint_exceptions() {
+    case $1 in
+    bookworm | trixie) echo newer-standards-version ;;
+    *) echo package-uses-old-debhelper-compat-version,redundant-priority-optional-field,redundant-rules-requires-root-no-field ;;
+    esac
+}
+
+# Which of qemu-user-static's emulators runs ARCH's programs.
+emulator_of() {
+    case $1 in
+    arm64) echo qemu-aarch64 ;;
+    armel | armhf) echo qemu-arm ;;
+    ppc64el) echo qemu-ppc64le ;;
+    riscv64) echo qemu-riscv64 ;;
+    s390x) echo qemu-s390x ;;
+    *) return 1 ;;
+    esac
+}
+
+# runs_here ARCH: whether this machine's processor runs ARCH's programs
+# itself (amd64 runs i386's).
+runs_here() {
+    local host
+    host=$(dpkg --print-architecture)
+    [ "$1" = "$host" ] || [ "$host:$1" = amd64:i386 ]
+}
+
+# emulate ARCH: ARCH's programs run through qemu-user, in every root too:
+# binfmt_misc opens the emulator when it is registered ("F").
+emulate() {
+    local emulator
+    runs_here "$1" && return 0
+    emulator=$(emulator_of "$1") || {
+        echo "no emulator known for $1" >&2
+        return 1
+    }
+    [ -e /proc/sys/fs/binfmt_misc/register ] ||
+        as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+    as_root update-binfmts --enable "$emulator" 2>/dev/null || true
+    grep -q '^flags: .*F' "/proc/sys/fs/binfmt_misc/$emulator" || {
+        echo "$emulator is not registered with binfmt_misc (flag F): $1's programs cannot run" >&2
+        return 1
+    }
+}
+
+# build_for ROOT ARCH LOG [PROFILES]: the package built in ROOT for ARCH
+# (a cross build when ROOT's own architecture differs), with its tests, as
+# a user without rights; its files land in ROOT's /build.
+build_for() {
+    local root=$1 arch=$2 log=$3 profiles=${4:-} version tree
+    version=$(package_version)
+    tree=/build/tombelo-$version
+    as_root mkdir -p "$root$tree"
+    source_tar | as_root tar -xf - -C "$root$tree"
+    in_root "$root" useradd --create-home builder
+    in_root "$root" chown -R builder /build
+    in_root "$root" apt-get build-dep -y -q -a "$arch" ${profiles:+-P "$profiles"} "$tree" \
+        >"$log" 2>&1 || {
+        tail -n 40 "$log"
+        return 1
+    }
+    in_root "$root" runuser -u builder -- env -i PATH=/usr/bin:/bin HOME=/home/builder \
+        LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
+        bash -c 'cd "$0" && dpkg-buildpackage -us -uc -b -a "$1" ${2:+-P"$2"}' \
+        "$tree" "$arch" "$profiles" >>"$log" 2>&1 || {
+        tail -n 100 "$log"
+        return 1
+    }
+    grep -E "^[0-9]+% tests passed" "$log" || {
+        echo "the build for $arch ran no test" >&2
+        return 1
+    }
+}
+
+# hardening_of ROOT ARCH: every hardening feature that ARCH has is in the
+# game built for it, as the root's hardening-check reads it. Control-flow
+# protection exists on x86 alone, branch protection on arm64 alone.
+hardening_of() {
+    local root=$1 arch=$2 options=()
+    in_root "$root" apt-get install -y -q --no-install-recommends devscripts binutils-multiarch \
+        >/dev/null
+    case $arch in
+    amd64 | i386) options+=(--nobranchprotection) ;;
+    arm64) options+=(--nocfprotection) ;;
+    *) options+=(--nocfprotection --nobranchprotection) ;;
+    esac
+    in_root "$root" bash -c 'rm -rf /tmp/game && dpkg-deb -x /build/tombelo_*_"$0".deb /tmp/game &&
+        hardening-check "$@" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
+}
+
+test_arch() {
+    local arch=$1 release=$2 host version dir root
+    host=$(dpkg --print-architecture)
+    version=$(package_version)
+    printf '%s\n' "${ARCHITECTURES[@]}" | grep -qx "$arch" || {
+        echo "test-arch: $arch is none of Debian's release architectures (${ARCHITECTURES[*]})" >&2
+        return 2
+    }
+    install_packages "${ARCH_PACKAGES[@]}"
+    emulate "$arch"
+    dir=$PWD/build-arch/$arch-$release
+    mkdir -p "$dir"
+    local start=$SECONDS
+    step() {
+        echo "test-arch $arch on $release: $* ($((SECONDS - start)) s)"
+    }
+
+    # Cross-built from this machine's architecture, as Debian's cross build
+    # daemons and Salsa CI build it; the tests run as ARCH programs.
+    root=$dir/root
+    step "a root of $host and $arch"
+    local cross=()
+    [ "$arch" = "$host" ] || cross=(--architectures="$host,$arch" --include=crossbuild-essential-"$arch")
+    make_root "$root" "$release" --variant=buildd --include=passwd "${cross[@]}"
+    step "building for $arch"
+    local profiles=
+    [ "$arch" = "$host" ] || profiles=cross
+    build_for "$root" "$arch" "$dir/build.log" "$profiles"
+    step "hardening"
+    hardening_of "$root" "$arch"
+
+    # Installed through multiarch, the game as an ARCH program under a
+    # window manager of this machine's.
+    step "installing tombelo:$arch and its autopkgtest"
+    in_root "$root" apt-get install -y -q --no-install-recommends autopkgtest \
+        "/build/tombelo_${version}_$arch.deb" >"$dir/install.log" 2>&1 || {
+        tail -n 40 "$dir/install.log"
+        return 1
+    }
+    echo "installed: tombelo:$(in_root "$root" dpkg-query -W -f='${Architecture}' tombelo)"
+    in_root "$root" autopkgtest -a "$arch" -B "/build/tombelo_${version}_$arch.deb" \
+        "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
+        tail -n 100 "$dir/autopkgtest.log"
+        return 1
+    }
+    grep -E '^[^ ]+ +PASS' "$dir/autopkgtest.log"
+    unmount_roots
+
+    # i386 also natively, in an i386 root, as Salsa CI builds it.
+    if [ "$arch" = i386 ] && [ "$host" != i386 ]; then
+        root=$dir/root-native
+        step "a root of i386 alone"
+        make_root "$root" "$release" --variant=buildd --include=passwd --architectures=i386
+        step "building in it"
+        build_for "$root" i386 "$dir/build-native.log"
+        hardening_of "$root" i386
+        unmount_roots
+    fi
+    step "passed"
+}
+
+command=${1:-}
+case "$command" in
+package)
+    install_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build_deb build-pkg
+    ls build-pkg/*.deb
+    ;;
+package-check)
+    install_packages "${PACKAGE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    release=$(this_release)
+    version=$(package_version)
+    arch=$(dpkg --print-architecture)
+    deb=build-pkg/tombelo_${version}_$arch.deb
+
+    # Built in a clean root of this release, its offscreen tests run in the
+    # build; then built again, in another path, in another locale and time
+    # zone, with another umask and the clock a year and a month ahead.
+    build_in_root build-pkg /build/tombelo C.UTF-8 UTC0 0022 ""
+    build_in_root build-pkg-again /build/elsewhere/much/deeper fr_CH.UTF-8 XYZ-14 0002 "+397 days"
+    grep -E "^[0-9]+% tests passed|tests? (passed|failed)" build-pkg/build.log ||
+        grep -q "nocheck" <<<"${DEB_BUILD_OPTIONS:-}" || {
+        echo "the package's build ran no test" >&2
+        exit 1
+    }
+    for built in build-pkg/*.deb; do
+        again=build-pkg-again/$(basename "$built")
+        if ! cmp "$built" "$again"; then
+            diffoscope "$built" "$again" || true
+            echo "two builds of the same tree differ: $(basename "$built")" >&2
+            exit 1
+        fi
+    done
+    echo "reproducible: two builds that vary path, time, locale, time zone and umask are the same"
+
+    # The source package, as it would be uploaded, made from a clean copy.
+    rm -rf build-pkg/source-package
+    mkdir -p "build-pkg/source-package/tombelo-$version"
+    source_tar | tar -xf - -C "build-pkg/source-package/tombelo-$version"
+    (cd "build-pkg/source-package/tombelo-$version" && dpkg-buildpackage -S -us -uc -d) \
+        >build-pkg/source-package.log 2>&1 || {
+        cat build-pkg/source-package.log
+        exit 1
+    }
+
+    # Debian's own checks of the source and the package, pedantic ones
+    # included, by this release's lintian; every hardening flag in every
+    # compiler line.
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
+        --suppress-tags "$(source_lint_exceptions "$release")" \
+        build-pkg/source-package/*_source.changes build-pkg/*.changes
+    echo "lintian: no tags on the source or the package"
+    blhc --all --debian --line-numbers build-pkg/build.log
+    echo "blhc: every compiler and linker line has the hardening flags"
+
+    # What the package installs, read from the package itself.
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    contents=$scratch/contents
+    dpkg-deb -x "$deb" "$contents"
+    desktop-file-validate "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
+    grep -qx 'Exec=/usr/games/tombelo' "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
+    appstreamcli validate --pedantic --no-net \
+        "$contents/usr/share/metainfo/de.tombelo.tombelo.metainfo.xml"
+    # The catalogue that GNOME Software and KDE Discover show, made from the
+    # package as Debian makes it: the game is in it, with its icon, and
+    # composing it raised no error or warning. Reading the SVG icon takes
+    # gdk-pixbuf's SVG loader (librsvg2-common).
+    composed=$scratch/composed
+    appstreamcli compose --no-net --no-color --print-report=full --origin=tombelo \
+        --result-root="$composed" "$contents" | tee build-pkg/compose.log
+    if grep -qE '^ +[EW]: ' build-pkg/compose.log; then
+        echo "composing the software catalogue raised errors or warnings" >&2
+        exit 1
+    fi
+    catalogue=$(find "$composed" -name 'tombelo.xml.gz')
+    zcat "$catalogue" | grep -q '<id>de.tombelo.tombelo</id>' ||
+        { echo "the software catalogue does not list the game" >&2; exit 1; }
+    zcat "$catalogue" | grep -q '<icon type="cached"' ||
+        { echo "the software catalogue has no icon for the game" >&2; exit 1; }
+    # PNG, or JPEG XL from AppStream 1.2 on.
+    find "$composed" -path '*icons*' -name 'de.tombelo.tombelo.*' | grep -q . ||
+        { echo "composing the catalogue drew no icon" >&2; exit 1; }
+    echo "software catalogue: the game with its icon"
+    # Position-independent, stack protector, read-only relocations, immediate
+    # binding, control-flow protection: none may be missing. Branch protection
+    # exists on arm64 alone; Debian 13's hardening-check asks for it on every
+    # architecture.
+    hardening_options=()
+    if [ "$arch" != arm64 ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
+        hardening_options+=(--nobranchprotection)
+    fi
+    if ! hardening-check "${hardening_options[@]}" "$contents/usr/games/tombelo"; then
+        echo "the game lacks hardening" >&2
+        exit 1
+    fi
+
+    # Installed into and purged from a minimal root of this release, it
+    # leaves nothing behind.
+    root_options "$release"
+    as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" --variant=minbase "$release" \
+        build-pkg/piuparts-base.tar.gz "$MIRROR"
+    piuparts_options=(--basetgz=build-pkg/piuparts-base.tar.gz --distribution="$release"
+        --mirror="$MIRROR main" --fail-if-inadequate)
+    [ ${#ROOT_OPTIONS[@]} = 0 ] || piuparts_options+=(--no-check-valid-until)
+    as_root piuparts "${piuparts_options[@]}" "$deb"
+
+    # Debian's test of the installed package (debian/tests), on this machine.
+    trap 'rm -rf "$scratch"; as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
+    mkdir -p build-pkg/source
+    source_tar | tar -xf - -C build-pkg/source
+    autopkgtest -B "$deb" build-pkg/source -- null
+    echo "package: built clean and reproducibly, lintian- and blhc-clean, hardened," \
+        "installed and purged by piuparts, passes autopkgtest on $release"
+    ;;
+test-on)
+    release=${2:?usage: build.sh test-on RELEASE (bookworm, trixie, unstable)}
+    install_packages mmdebstrap
+    root=$PWD/build-root-$release
+    make_root "$root" "$release" --variant=apt
+    as_root mkdir "$root/src"
+    source_tar | as_root tar -xf - -C "$root/src"
+    # The README's test command and the package check, as on a fresh machine
+    # of that release.
+    in_root "$root" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" TOMBELO_MIRROR="$MIRROR" \
+        bash -c 'cd /src && bash build.sh test && bash build.sh package-check'
+    echo "test-on $release: the tests and the package check passed"
+    ;;
+test-arch)
+    arch=${2:?usage: build.sh test-arch ARCH [RELEASE] (ARCH: ${ARCHITECTURES[*]})}
+    test_arch "$arch" "${3:-trixie}"
+    ;;
+*)
+    sed -n '/^#   package /,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

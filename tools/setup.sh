@@ -1,0 +1,35 @@
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Sourced by build.sh and packaging/package.sh: what each command installs,
+# and how.
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+    fonts-liberation qt6-translations-l10n)
+TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils
+    x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils
+    orca speech-dispatcher bsdutils)
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages that are not installed yet.
+install_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            "${missing[@]}"
+    fi
+}
+
+# The tree as it is, without builds or history, as a tar stream.
+source_tar() {
+    tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache -cf - .
+}
