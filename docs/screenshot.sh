@@ -34,8 +34,21 @@ shot() {
     wait_until "$game" framed
     xdotool windowactivate --sync "$window"
     xdotool type --delay 50 500
+    # The answer is shown once the picture has changed and then holds still
+    # (the input box left out: its cursor blinks).
+    local box="168,111 389,185"
+    picture_of "$window" "$shots/before.png" "$box"
     xdotool key Return
-    sleep 1
+    answered() {
+        picture_of "$window" "$shots/now.png" "$box"
+        local changed still
+        changed=$(compare -metric AE "$shots/before.png" "$shots/now.png" null: 2>&1 || true)
+        still=$(compare -metric AE "$shots/last.png" "$shots/now.png" null: 2>&1 || true)
+        cp "$shots/now.png" "$shots/last.png"
+        [ "${changed%% *}" != 0 ] && [ "${still%% *}" = 0 ]
+    }
+    cp "$shots/before.png" "$shots/last.png"
+    wait_until "$game" answered || { echo "screenshot: the answer was not shown" >&2; exit 1; }
     import -frame -window "$window" "$shots/$name.png"
     kill "$game"
 }

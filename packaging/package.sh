@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
 CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
     desktop-file-utils appstream appstream-compose librsvg2-common)
-ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support)
+ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support arch-test)
 # Debian's release architectures.
 ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
 MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
@@ -154,40 +154,41 @@ source_lint_exceptions() {
     esac
 }
 
-# Which of qemu-user-static's emulators runs ARCH's programs.
-emulator_of() {
-    case $1 in
-    arm64) echo qemu-aarch64 ;;
-    armel | armhf) echo qemu-arm ;;
-    ppc64el) echo qemu-ppc64le ;;
-    riscv64) echo qemu-riscv64 ;;
-    s390x) echo qemu-s390x ;;
-    *) return 1 ;;
-    esac
-}
-
-# runs_here ARCH: whether this machine's processor runs ARCH's programs
-# itself (amd64 runs i386's).
+# runs_here ARCH: whether this machine runs ARCH's programs itself.
 runs_here() {
-    local host
-    host=$(dpkg --print-architecture)
-    [ "$1" = "$host" ] || [ "$host:$1" = amd64:i386 ]
+    arch-test -n "$1" >/dev/null 2>&1
 }
 
-# emulate ARCH: ARCH's programs run through qemu-user, in every root too:
-# binfmt_misc opens the emulator when it is registered ("F").
+# emulate ARCH: ARCH's programs run here, through qemu-user where the
+# processor or the kernel does not run them itself (arch-test asks it), and
+# in every root too: binfmt_misc opens the emulator when it is registered
+# ("F").
 emulate() {
-    local emulator
-    runs_here "$1" && return 0
-    emulator=$(emulator_of "$1") || {
-        echo "no emulator known for $1" >&2
-        return 1
-    }
+    local arch=$1 emulator
+    runs_here "$arch" && return 0
     [ -e /proc/sys/fs/binfmt_misc/register ] ||
         as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-    as_root update-binfmts --enable "$emulator" 2>/dev/null || true
-    grep -q '^flags: .*F' "/proc/sys/fs/binfmt_misc/$emulator" || {
-        echo "$emulator is not registered with binfmt_misc (flag F): $1's programs cannot run" >&2
+    case $arch in
+    arm64) emulator=qemu-aarch64 ;;
+    armel | armhf) emulator=qemu-arm ;;
+    ppc64el) emulator=qemu-ppc64le ;;
+    riscv64) emulator=qemu-riscv64 ;;
+    s390x) emulator=qemu-s390x ;;
+    i386) emulator=qemu-i386 ;;
+    esac
+    if [ "$emulator" = qemu-i386 ]; then
+        # qemu-user-static registers no emulator for i386 on amd64, whose
+        # kernels mostly run i386 programs themselves; some (in virtual
+        # machines) do not. The ELF header of a 32-bit x86 program.
+        [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] ||
+            printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
+            as_root tee /proc/sys/fs/binfmt_misc/register >/dev/null
+    else
+        as_root update-binfmts --enable "$emulator" 2>/dev/null || true
+    fi
+    grep -q '^flags: .*F' "/proc/sys/fs/binfmt_misc/$emulator" && arch-test "$arch" >/dev/null || {
+        echo "$arch's programs cannot run here: $emulator is not registered with binfmt_misc" \
+            "(flag F)" >&2
         return 1
     }
 }
@@ -277,7 +278,12 @@ test_arch() {
         return 1
     }
     echo "installed: tombelo:$(in_root "$root" dpkg-query -W -f='${Architecture}' tombelo)"
-    in_root "$root" autopkgtest -a "$arch" -B "/build/tombelo_${version}_$arch.deb" \
+    # Under qemu-s390x, libxcb receives no file descriptor from the X server:
+    # the connection breaks (FDPASSING_FAILED) as Qt makes its first shared
+    # image, so Qt draws without shared memory there.
+    local environment=()
+    [ "$arch" != s390x ] || runs_here "$arch" || environment+=(--env=QT_XCB_NO_MITSHM=1)
+    in_root "$root" autopkgtest -a "$arch" "${environment[@]}" -B "/build/tombelo_${version}_$arch.deb" \
         "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
         tail -n 100 "$dir/autopkgtest.log"
         return 1

@@ -114,10 +114,9 @@ check_window() {
 # once it has painted, that is, once two pictures taken in a row are alike
 # and hold more than a blank's colours.
 screenshot() {
-    local box="rectangle $((168 * scale)),$((111 * scale)) $((389 * scale)),$((185 * scale))"
+    local box="$((168 * scale)),$((111 * scale)) $((389 * scale)),$((185 * scale))"
     shoot() {
-        import -window "$window" "$shots/raw.png"
-        convert "$shots/raw.png" -fill black -draw "$box" "$1"
+        picture_of "$window" "$1" "$box"
     }
     alike() {
         shoot "$1"

@@ -56,6 +56,14 @@ wait_until() {
     return 1
 }
 
+# picture_of WINDOW FILE [BOX]: the window's picture in FILE, with the
+# rectangle BOX ("X0,Y0 X1,Y1") painted black: a part that changes by
+# itself, such as a blinking cursor, is left out.
+picture_of() {
+    import -window "$1" "$2"
+    [ -z "${3:-}" ] || convert "$2" -fill black -draw "rectangle $3" "$2"
+}
+
 # has_property WINDOW NAME: whether the X property NAME is set on WINDOW
 # (-root, or -id ID). xprop says "NAME:  not found." for one that is not.
 has_property() {
