@@ -186,11 +186,12 @@ emulate() {
     else
         as_root update-binfmts --enable "$emulator" 2>/dev/null || true
     fi
-    grep -q '^flags: .*F' "/proc/sys/fs/binfmt_misc/$emulator" && arch-test "$arch" >/dev/null || {
+    if ! grep -q '^flags: .*F' "/proc/sys/fs/binfmt_misc/$emulator" ||
+        ! arch-test "$arch" >/dev/null; then
         echo "$arch's programs cannot run here: $emulator is not registered with binfmt_misc" \
             "(flag F)" >&2
         return 1
-    }
+    fi
 }
 
 # build_for ROOT ARCH LOG [PROFILES]: the package built in ROOT for ARCH
@@ -209,6 +210,7 @@ build_for() {
         tail -n 40 "$log"
         return 1
     }
+    # shellcheck disable=SC2016 # expanded by the shell in the root
     in_root "$root" runuser -u builder -- env -i PATH=/usr/bin:/bin HOME=/home/builder \
         LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}" \
         bash -c 'cd "$0" && dpkg-buildpackage -us -uc -b -a "$1" ${2:+-P"$2"}' \
@@ -234,6 +236,7 @@ hardening_of() {
     arm64) options+=(--nocfprotection) ;;
     *) options+=(--nocfprotection --nobranchprotection) ;;
     esac
+    # shellcheck disable=SC2016 # expanded by the shell in the root
     in_root "$root" bash -c 'rm -rf /tmp/game && dpkg-deb -x /build/tombelo_*_"$0".deb /tmp/game &&
         hardening-check "$@" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
 }
@@ -277,6 +280,7 @@ test_arch() {
         tail -n 40 "$dir/install.log"
         return 1
     }
+    # shellcheck disable=SC2016 # a dpkg-query field
     echo "installed: tombelo:$(in_root "$root" dpkg-query -W -f='${Architecture}' tombelo)"
     # Under qemu-s390x, libxcb receives no file descriptor from the X server:
     # the connection breaks (FDPASSING_FAILED) as Qt makes its first shared

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Tombelo developers
 #
 # SPDX-License-Identifier: MIT
@@ -5,8 +6,10 @@
 # Sourced by build.sh and packaging/package.sh: what each command installs,
 # and how.
 
+# shellcheck disable=SC2034 # read by the scripts that source this
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
     fonts-liberation qt6-translations-l10n)
+# shellcheck disable=SC2034
 TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils
     x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils
     orca speech-dispatcher bsdutils)
