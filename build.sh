@@ -22,10 +22,12 @@
 #                           this machine's release, its source and binaries
 #                           checked as Debian checks them
 #   bash build.sh lint      clang-tidy and clang-format over the project's sources
-#   bash build.sh mutants [--jobs N] [--survivors] [PATH...]   plants faults one by one
-#                           in a copy of the tree (game/, window/, main.cpp, or
-#                           only PATHs) and runs the tests; lists the faults no
-#                           test caught (--survivors: only the last run's)
+#   bash build.sh mutants [--jobs N] [--survivors] [--changed] [PATH...]   plants
+#                           faults one by one in a copy of the tree (game/, window/,
+#                           desktop/, main.cpp, or only PATHs) and runs the tests;
+#                           lists the faults no test caught (--survivors: only the
+#                           last run's; --changed: only in the lines changed since
+#                           the last whole run)
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
 #                           desktop/icons/*.rgba (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
