@@ -33,11 +33,10 @@
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE   test and package-check in a fresh root of
 #                           RELEASE (bookworm, trixie, unstable), made here
-#   bash build.sh test-arch ARCH [RELEASE] [--native]   the package built for ARCH
-#                           (arm64, armel, armhf, i386, ppc64el, riscv64, s390x) in
-#                           fresh roots of RELEASE (default trixie), its tests run
-#                           as ARCH programs, installed and its autopkgtest passed
-#                           (--native: i386 also in an i386 root under qemu)
+#   bash build.sh test-arch ARCH [RELEASE]   the package built for ARCH (arm64,
+#                           armel, armhf, i386, ppc64el, riscv64, s390x) in fresh
+#                           roots of RELEASE (default trixie), its tests run as
+#                           ARCH programs, installed and its autopkgtest passed
 #
 # TOMBELO_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail

@@ -11,11 +11,11 @@
 #   package-check           built twice in clean roots of this release, the
 #                           source and the binaries checked as Debian checks them
 #   test-on RELEASE         build.sh test and package-check in a fresh root of RELEASE
-#   test-arch ARCH [RELEASE] [--native]   built for ARCH the standard Debian way
-#                           (cross from this machine; i386 also natively, where the
-#                           kernel runs i386 programs or with --native), its tests
-#                           run as ARCH programs, installed through multiarch and
-#                           its autopkgtest passed there (RELEASE: trixie)
+#   test-arch ARCH [RELEASE]   built for ARCH the standard Debian way (cross
+#                           from this machine; i386 also natively, where the kernel
+#                           runs i386 programs), its tests run as ARCH programs,
+#                           installed through multiarch and its autopkgtest passed
+#                           there (RELEASE: trixie)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -243,7 +243,7 @@ hardening_of() {
 }
 
 test_arch() {
-    local arch=$1 release=$2 native=$3 host version dir root
+    local arch=$1 release=$2 host version dir root
     host=$(dpkg --print-architecture)
     version=$(package_version)
     printf '%s\n' "${ARCHITECTURES[@]}" | grep -qx "$arch" || {
@@ -296,12 +296,13 @@ test_arch() {
     grep -E '^[^ ]+ +PASS' "$dir/autopkgtest.log"
     unmount_roots
 
-    # i386 also natively, in an i386 root, as Salsa CI builds it. Where the
-    # kernel runs no i386 program itself, every tool in that root runs under
-    # qemu, which takes half an hour: only when asked.
-    if [ "$arch" = i386 ] && [ "$host" != i386 ] && ! runs_here i386 && [ "$native" != yes ]; then
-        step "natively in a root of i386 alone: skipped, this kernel runs no i386 program" \
-            "itself (arch-test -n i386); --native builds it under qemu"
+    # i386 also natively, in an i386 root, as Salsa CI builds it, where the
+    # kernel runs i386 programs itself. Under qemu-i386 every tool of that
+    # root is emulated, and CMake's threaded moc runs abort ("Resource
+    # deadlock avoided").
+    if [ "$arch" = i386 ] && [ "$host" != i386 ] && ! runs_here i386; then
+        step "natively in a root of i386 alone: not here, this kernel runs no i386 program" \
+            "itself (arch-test -n i386)"
     elif [ "$arch" = i386 ] && [ "$host" != i386 ]; then
         root=$dir/root-native
         step "a root of i386 alone"
@@ -442,18 +443,8 @@ test-on)
     echo "test-on $release: the tests and the package check passed"
     ;;
 test-arch)
-    usage="usage: build.sh test-arch ARCH [RELEASE] [--native] (ARCH: ${ARCHITECTURES[*]})"
-    arch=${2:?$usage}
-    native=no
-    release=trixie
-    for option in "${@:3}"; do
-        case $option in
-        --native) native=yes ;;
-        -*) echo "$usage" >&2; exit 2 ;;
-        *) release=$option ;;
-        esac
-    done
-    test_arch "$arch" "$release" "$native"
+    arch=${2:?usage: build.sh test-arch ARCH [RELEASE] (ARCH: ${ARCHITECTURES[*]})}
+    test_arch "$arch" "${3:-trixie}"
     ;;
 *)
     sed -n '/^#   package /,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'
