@@ -850,6 +850,14 @@ void TestWindow::windowHasTheGamesIcon() {
     QCOMPARE(icon.actualSize(QSize(40, 40)), QSize(40, 40));
     QCOMPARE(icon.actualSize(QSize(256, 256)), QSize(128, 128));
     QCOMPARE(icon.pixmap(QSize(256, 256), 1.0).size(), QSize(128, 128));
+    // Never larger than asked for, in either direction.
+    QCOMPARE(icon.actualSize(QSize(16, 64)), QSize(16, 16));
+    QCOMPARE(icon.actualSize(QSize(64, 16)), QSize(16, 16));
+    QCOMPARE(icon.pixmap(QSize(16, 64), 1.0).size(), QSize(16, 16));
+    // Only the normal look has renderings of its own; the others are made
+    // from them.
+    QVERIFY(icon.availableSizes(QIcon::Disabled).isEmpty());
+    QVERIFY(icon.availableSizes(QIcon::Normal, QIcon::On).isEmpty());
     const QImage disabled = icon.pixmap(QSize(32, 32), 1.0, QIcon::Disabled).toImage();
     QCOMPARE(disabled.size(), QSize(32, 32));
     QVERIFY(disabled != icon.pixmap(QSize(32, 32), 1.0).toImage());
@@ -864,6 +872,18 @@ void TestWindow::windowHasTheGamesIcon() {
     QCOMPARE(painted, icon.pixmap(QSize(48, 48), 1.0)
                           .toImage()
                           .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // On a screen at twice the scale, the same place takes the rendering for
+    // twice the pixels.
+    QImage sharp(QSize(96, 96), QImage::Format_ARGB32_Premultiplied);
+    sharp.setDevicePixelRatio(2);
+    sharp.fill(Qt::transparent);
+    QPainter sharpPainter(&sharp);
+    icon.paint(&sharpPainter, QRect(0, 0, 48, 48));
+    sharpPainter.end();
+    QImage twice = icon.pixmap(QSize(96, 96), 1.0).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    twice.setDevicePixelRatio(2);
+    QCOMPARE(sharp, twice);
 }
 
 void TestWindow::okIsTheDefaultButton() {
