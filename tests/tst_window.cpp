@@ -880,8 +880,9 @@ void TestWindow::windowHasTheGamesIcon() {
     QPainter sharpPainter(&sharp);
     icon.paint(&sharpPainter, QRect(0, 0, 48, 48));
     sharpPainter.end();
-    QImage twice = icon.pixmap(QSize(96, 96), 1.0).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    QImage twice = icon.pixmap(QSize(96, 96), 1.0)
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     twice.setDevicePixelRatio(2);
     QCOMPARE(sharp, twice);
 }
