@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
 CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
     desktop-file-utils appstream appstream-compose librsvg2-common)
-ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support arch-test)
+ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support arch-test dpkg-dev)
 # Debian's release architectures.
 ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
 MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
@@ -245,12 +245,12 @@ hardening_of() {
 test_arch() {
     local arch=$1 release=$2 host version dir root
     host=$(dpkg --print-architecture)
-    version=$(package_version)
     printf '%s\n' "${ARCHITECTURES[@]}" | grep -qx "$arch" || {
         echo "test-arch: $arch is none of Debian's release architectures (${ARCHITECTURES[*]})" >&2
         return 2
     }
     install_packages "${ARCH_PACKAGES[@]}"
+    version=$(package_version)
     emulate "$arch"
     dir=$PWD/build-arch/$arch-$release
     mkdir -p "$dir"
