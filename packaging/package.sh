@@ -176,6 +176,10 @@ emulate() {
     riscv64) emulator=qemu-riscv64 ;;
     s390x) emulator=qemu-s390x ;;
     i386) emulator=qemu-i386 ;;
+    *)
+        echo "$arch's programs do not run here, and no emulator is known for it" >&2
+        return 1
+        ;;
     esac
     if [ "$emulator" = qemu-i386 ]; then
         # qemu-user-static registers no emulator for i386 on amd64, whose
