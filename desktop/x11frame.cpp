@@ -99,11 +99,16 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
     if (std::ranges::find(supported.Values(), request) == supported.Values().end())
         return std::nullopt;
 
-    xcb_client_message_event_t message{};
+    // Every field set one by one: zeroing the whole event makes some
+    // compilers (GCC for armhf) call an unfortified memset.
+    xcb_client_message_event_t message;
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
+    message.sequence = 0;
     message.window = id;
     message.type = request;
+    for (std::size_t i = 0; i < std::size(message.data.data32); ++i)
+        message.data.data32[i] = 0;
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
