@@ -107,8 +107,8 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
     message.sequence = 0;
     message.window = id;
     message.type = request;
-    for (std::size_t i = 0; i < std::size(message.data.data32); ++i)
-        message.data.data32[i] = 0;
+    for (auto& word : message.data.data32)
+        word = 0;
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
