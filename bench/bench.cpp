@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
@@ -221,6 +222,13 @@ std::unique_ptr<QWidget> BareWindow() {
     QWidget::setTabOrder(edit, button1);
     QWidget::setTabOrder(button1, button2);
     edit->setFocus();
+    // Where the game's window goes, centred as plain Qt would, so that both
+    // lie alike under the pointer (which sends a window entered events).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(), window->size());
+        placed.moveCenter(screen->availableGeometry().center());
+        window->move(placed.topLeft());
+    }
     return window;
 }
 

@@ -10,7 +10,8 @@
 #   package                 the package, built on this machine (build-pkg/)
 #   package-check           built twice in clean roots of this release, the
 #                           source and the binaries checked as Debian checks them
-#   test-on RELEASE         build.sh test and package-check in a fresh root of RELEASE
+#   test-on RELEASE [--under-load N]   build.sh test and package-check in a
+#                           fresh root of RELEASE (or build.sh test --under-load N)
 #   test-arch ARCH [RELEASE]   built for ARCH the standard Debian way (cross
 #                           from this machine; i386 also natively, where the kernel
 #                           runs i386 programs), its tests run as ARCH programs,
@@ -440,6 +441,14 @@ test-on)
     make_root "$root" "$release" --variant=apt
     as_root mkdir "$root/src"
     source_tar | as_root tar -xf - -C "$root/src"
+    if [ "${3:-}" = --under-load ]; then
+        # The desktop tests, again and again beside busy processes.
+        runs=${4:?usage: build.sh test-on RELEASE --under-load N}
+        in_root "$root" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" \
+            bash -c "cd /src && bash build.sh test --under-load $((runs))"
+        echo "test-on $release: every desktop test passed $runs times under load"
+        exit 0
+    fi
     # The README's test command and the package check, as on a fresh machine
     # of that release.
     in_root "$root" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" TOMBELO_MIRROR="$MIRROR" \
