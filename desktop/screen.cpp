@@ -20,6 +20,8 @@ void CentreOnScreen(QWidget* window) {
     // (asked only then: under X11 it costs waits for the server).
     const std::optional<QMarginsF> requested = RequestFrameExtents(window);
     const QMarginsF frame = requested ? *requested : [window] {
+        // The platform knows a frame once the native window exists.
+        window->winId();
         const QRect inner = window->geometry();
         const QRect outer = window->frameGeometry();
         return QMarginsF(inner.left() - outer.left(), inner.top() - outer.top(),

@@ -72,32 +72,38 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
         return std::nullopt;
-    // The native window exists from here on, still unmapped.
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const auto treeAsked = xcb_query_tree(c, id);
-    const auto [check, supportedAtom, request, extents] =
-        Atoms<4>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                     "_NET_FRAME_EXTENTS"});
-    const auto tree = Own(xcb_query_tree_reply(c, treeAsked, nullptr));
-    if (!tree)
-        return std::nullopt;
-    const xcb_window_t root = tree->root;
+    // The root window, from the connection where the X server has only one
+    // screen (nearly every one has): the native window is then made only for
+    // a window manager, so that without one the window is made where it
+    // goes. With several screens, the root of the window's own.
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_window_t root = XCB_WINDOW_NONE;
+    if (xcb_setup_roots_length(setup) == 1) {
+        root = xcb_setup_roots_iterator(setup).data->root;
+    } else {
+        const auto tree = Own(xcb_query_tree_reply(
+            c, xcb_query_tree(c, static_cast<xcb_window_t>(window->winId())), nullptr));
+        if (!tree)
+            return std::nullopt;
+        root = tree->root;
+    }
 
-    // A running window manager names a check window on the root, and that
-    // window names itself (a crashed one leaves the root's entry stale).
-    // Without one, a window has no frame.
-    const auto checkAsked = AskProperty(c, root, check, XCB_ATOM_WINDOW);
-    const auto supportedAsked = AskProperty(c, root, supportedAtom, XCB_ATOM_ATOM);
-    const Property onRoot(c, checkAsked, XCB_ATOM_WINDOW);
-    const Property supported(c, supportedAsked, XCB_ATOM_ATOM);
-    if (onRoot.Values().empty())
+    // Only a window manager redirects what happens to the root's children,
+    // and the X server ends that with it: without one running, a window has
+    // no frame. Asked together with the atoms, in one wait.
+    const auto rootAsked = xcb_get_window_attributes(c, root);
+    const auto [supportedAtom, request, extents] =
+        Atoms<3>(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+    const auto onRoot = Own(xcb_get_window_attributes_reply(c, rootAsked, nullptr));
+    if (!onRoot)
+        return std::nullopt;
+    if ((onRoot->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) == 0)
         return QMarginsF();
-    const xcb_window_t child = onRoot.Values().front();
-    const Property onChild(c, AskProperty(c, child, check, XCB_ATOM_WINDOW), XCB_ATOM_WINDOW);
-    if (onChild.Values().empty() || onChild.Values().front() != child)
-        return QMarginsF();
+    const Property supported(c, AskProperty(c, root, supportedAtom, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
     if (std::ranges::find(supported.Values(), request) == supported.Values().end())
         return std::nullopt;
+    // The native window exists from here on, still unmapped.
+    const auto id = static_cast<xcb_window_t>(window->winId());
 
     // Every field set one by one: zeroing the whole event makes some
     // compilers (GCC for armhf) call an unfortified memset.

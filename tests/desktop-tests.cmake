@@ -66,6 +66,12 @@ add_test(NAME desktop_session_scale2
          COMMAND ${xsession} --wm --frame 4 --screen 2560x1600x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --scale 2
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
+# On the second of an X server's two screens, whose root is not the first
+# one the connection names: the window manager there frames the window.
+add_test(NAME desktop_second_screen
+         COMMAND ${xsession} --wm --second-screen --needs ${desktop_tools}
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh
+                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 add_test(NAME desktop_two_monitors
          COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --two-monitors
@@ -75,5 +81,6 @@ add_test(NAME desktop_two_monitors
 # label names the tests that start a desktop part (build.sh test --under-load
 # runs them again and again beside a load).
 set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id tst_screenreader
-                     desktop_session desktop_session_scale2 desktop_two_monitors PROPERTIES
+                     desktop_session desktop_session_scale2 desktop_second_screen
+                     desktop_two_monitors PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)

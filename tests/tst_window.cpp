@@ -9,6 +9,7 @@
 #include "form1.h"
 #include "game.h"
 #include "texts.h"
+#include "x11frame.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -150,6 +152,7 @@ private slots:
     void fixedSizeWithoutMaximise();
     void centredOnScreen_data();
     void centredOnScreen();
+    void madeWhereItGoes();
     void accessKeyIsMarked();
 
     void wholeGameByKeyboard();
@@ -498,7 +501,51 @@ std::function<void()> LeaveADeadWindowManager(QString* why) {
     };
 }
 
+// Whether this is an X11 session that no window manager runs: only a window
+// manager redirects the root's children (and the X server ends that with it).
+bool X11WithoutWindowManager() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
+        return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const XReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr),
+        &std::free);
+    return attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) == 0;
+}
+
+// Where a window stood when its native window was made.
+class MadeAt : public QObject {
+public:
+    explicit MadeAt(QWidget* window) { window->installEventFilter(this); }
+    std::optional<QPoint> Position() const { return position_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange && !position_)
+            position_ = static_cast<QWidget*>(watched)->pos();
+        return false;
+    }
+
+private:
+    std::optional<QPoint> position_;
+};
+
 } // namespace
+
+void TestWindow::madeWhereItGoes() {
+    if (!X11WithoutWindowManager())
+        QSKIP("only an X11 session without a window manager places a window as it is made");
+    // Made where it goes, not made and then moved: no move for the X server
+    // to carry out and report back at start.
+    const auto f = std::make_unique<TForm1>();
+    const MadeAt made(f.get());
+    ShowAndActivate(f.get());
+    QVERIFY2(QTest::qWaitForWindowActive(f.get()), "the window did not become active");
+    QVERIFY(made.Position());
+    QCOMPARE(*made.Position(), f->pos());
+}
 
 void TestWindow::centredOnScreen_data() {
     QTest::addColumn<bool>("deadWindowManager");
@@ -521,6 +568,10 @@ void TestWindow::centredOnScreen() {
             takeAway();
     });
     SHOW_FORM(f);
+    // Without a window manager, or after one died, a window has no frame,
+    // and that is known without waiting for an answer that cannot come.
+    if (X11WithoutWindowManager())
+        QCOMPARE(RequestFrameExtents(f.get()), std::optional<QMarginsF>(QMarginsF()));
     const QRect area = f->screen()->availableGeometry();
     const QRect frame = f->frameGeometry();
     // Centred along each axis; along one where the window is larger than the

@@ -12,8 +12,6 @@
 #include "keyboard.h"
 #include "screen.h"
 
-#include <QShowEvent>
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // A main window to assistive technology, not a filler. First of all:
     // from Qt 6.8 on, setting up the controls already asks for the window's
@@ -73,10 +71,13 @@ void TForm1::Edit1Change() {}
 
 void TForm1::Edit1EditingDone() {}
 
-void TForm1::showEvent(QShowEvent* event) {
-    if (!centred_ && !event->spontaneous()) {
+void TForm1::setVisible(bool visible) {
+    // Placed before it is shown for the first time, and before its native
+    // window is made where that can be: a window moved after that costs
+    // the X server's round trips once more.
+    if (visible && !centred_) {
         CentreOnScreen(this);
         centred_ = true;
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }

@@ -37,8 +37,8 @@ private slots:
     void Edit1Change();
     void Edit1EditingDone();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+public:
+    void setVisible(bool visible) override;
 
 private:
     void FormCreate();

@@ -10,9 +10,11 @@
 # screen reader. Every part is up and answering before the command starts; the
 # parts' logs are printed when the command fails.
 #
-# Usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--needs "TOOL..."] -- COMMAND [ARGS...]
+# Usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--second-screen] [--needs "TOOL..."] -- COMMAND [ARGS...]
 # --frame N makes the sides of the window manager's frames N pixels wide
-# (openbox's own theme has 1). --needs names further programs the command runs.
+# (openbox's own theme has 1). --second-screen gives the X server two screens
+# (each WxHxD, each its own root window) and runs everything on the second.
+# --needs names further programs the command runs.
 #
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
@@ -25,6 +27,7 @@ wm=false
 frame=
 a11y=false
 screen=1280x1024x24
+screens=1
 extra=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -38,6 +41,7 @@ while [ $# -gt 0 ]; do
         screen=$2
         shift
         ;;
+    --second-screen) screens=2 ;;
     --needs)
         read -ra extra <<<"$2"
         shift
@@ -51,7 +55,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ $# -gt 0 ] || {
-    echo "usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--needs TOOLS] -- COMMAND..." >&2
+    echo "usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--second-screen] [--needs TOOLS] -- COMMAND..." >&2
     exit 2
 }
 
@@ -83,12 +87,16 @@ fail() {
 # probing for a free number, no race with another server starting. Without
 # -noreset the server resets when its last client leaves (the readiness
 # probe), and refuses whoever connects during the reset.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+screen_options=()
+for ((number = 0; number < screens; number++)); do
+    screen_options+=(-screen "$number" "$screen")
+done
+Xvfb -displayfd 3 "${screen_options[@]}" -nolisten tcp -noreset 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
 xvfb=$!
 parts+=("$xvfb")
 has_display() { grep -q '^[0-9][0-9]*$' "$logs/display"; }
 wait_until "$xvfb" has_display || fail "Xvfb reported no display"
-DISPLAY=:$(head -n 1 "$logs/display")
+DISPLAY=:$(head -n 1 "$logs/display").$((screens - 1))
 export DISPLAY
 wait_until "$xvfb" xdpyinfo || fail "display $DISPLAY does not answer"
 
