@@ -27,6 +27,9 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // Centred as it is shown for the first time.
+    void setVisible(bool visible) override;
+
     // The one game of this window, created by FormCreate.
     std::unique_ptr<TGame> Game;
 
@@ -36,9 +39,6 @@ private slots:
     void Button2Click();
     void Edit1Change();
     void Edit1EditingDone();
-
-public:
-    void setVisible(bool visible) override;
 
 private:
     void FormCreate();
