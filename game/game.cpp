@@ -31,21 +31,24 @@ int DigitValue(char16_t c) {
 
 std::optional<std::int32_t> ParseGuessText(QStringView text) {
     const qsizetype n = text.size();
-    // What typing brings: up to ten decimal digits. No blank or sign can follow
-    // a digit, a prefix only "0" followed by x, and ten digits fit in 64 bits.
-    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (n > 0 && n <= 10 && isDigit(text[0]) && (n == 1 || text[0] != u'0' || isDigit(text[1]))) {
+    // What typing brings: up to ten decimal digits, which fit in 64 bits.
+    if (n > 0 && n <= 10) {
         const char16_t* p = text.utf16();
         std::uint64_t value = 0;
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+        for (; i < n; ++i) {
             const unsigned digit = unsigned{p[i]} - unsigned{u'0'};
             if (digit > 9)
-                return std::nullopt;
+                break;
             value = value * 10 + digit;
         }
-        if (value > 0x7FFFFFFFu)
+        if (i == n)
+            return value > 0x7FFFFFFFu ? std::nullopt
+                                       : std::optional(static_cast<std::int32_t>(value));
+        // No blank or sign can follow a digit, and a prefix only a single
+        // "0" ("0x1F"): the rest is for the full reading below.
+        if (i > 1 || (i == 1 && p[0] != u'0'))
             return std::nullopt;
-        return static_cast<std::int32_t>(value);
     }
     if (n > MaxTextLength)
         return std::nullopt;

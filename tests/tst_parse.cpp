@@ -15,6 +15,7 @@ class TestParse : public QObject {
 private slots:
     void parseGuessText_data();
     void parseGuessText();
+    void parseReadsOnlyItsView();
     void scaleToSecret_data();
     void scaleToSecret();
     void drawSecretMatchesPublishedGenerator();
@@ -167,6 +168,13 @@ void TestParse::parseGuessText() {
     QFETCH(QString, text);
     QFETCH(std::optional<std::int32_t>, expected);
     QCOMPARE(ParseGuessText(text), expected);
+}
+
+// A view into a longer text ends where it ends, though digits follow it.
+void TestParse::parseReadsOnlyItsView() {
+    const QString text = QStringLiteral("1234");
+    QCOMPARE(ParseGuessText(QStringView(text).first(3)), std::optional<std::int32_t>(123));
+    QCOMPARE(ParseGuessText(QStringView(text).first(0)), Invalid);
 }
 
 void TestParse::scaleToSecret_data() {
