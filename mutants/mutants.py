@@ -55,7 +55,7 @@ QUICK_TARGETS = ["tst_parse", "tst_game", "tst_window"]
 # Cheapest first; the screen reader's game takes half a minute.
 DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_wayland", "wayland_app_id", "tst_window_xcb",
                  "desktop_session", "desktop_session_scale2", "desktop_two_monitors",
-                 "tst_window_dark", "tst_screenreader"]
+                 "desktop_second_screen", "tst_window_dark", "tst_screenreader"]
 
 
 @dataclasses.dataclass

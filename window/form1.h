@@ -40,7 +40,8 @@ private slots:
     void Edit1Change();
     void Edit1EditingDone();
 
-private:
+    // Ends the slots for moc.
+private: // NOLINT(readability-redundant-access-specifiers)
     void FormCreate();
 
     bool centred_ = false;
