@@ -96,7 +96,10 @@ xvfb=$!
 parts+=("$xvfb")
 has_display() { grep -q '^[0-9][0-9]*$' "$logs/display"; }
 wait_until "$xvfb" has_display || fail "Xvfb reported no display"
-DISPLAY=:$(head -n 1 "$logs/display").$((screens - 1))
+DISPLAY=:$(head -n 1 "$logs/display")
+if [ "$screens" -gt 1 ]; then
+    DISPLAY+=.$((screens - 1))
+fi
 export DISPLAY
 wait_until "$xvfb" xdpyinfo || fail "display $DISPLAY does not answer"
 
