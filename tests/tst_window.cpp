@@ -463,14 +463,18 @@ xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The X server's connection in an X11 session; none elsewhere.
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return QGuiApplication::platformName() == QLatin1String("xcb") && x11 ? x11->connection()
+                                                                          : nullptr;
+}
+
 // Leaves on the X root what a window manager that died leaves behind: the id
 // of its check window, which is gone, and its list of features. Returns what
 // takes them away again, or nothing where this cannot be done.
 std::function<void()> LeaveADeadWindowManager(QString* why) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = QGuiApplication::platformName() == QLatin1String("xcb") && x11
-                              ? x11->connection()
-                              : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c) {
         *why = QStringLiteral("only an X11 session has a window manager's properties");
         return {};
@@ -504,10 +508,9 @@ std::function<void()> LeaveADeadWindowManager(QString* why) {
 // Whether this is an X11 session that no window manager runs: only a window
 // manager redirects the root's children (and the X server ends that with it).
 bool X11WithoutWindowManager() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
+    xcb_connection_t* c = X11Connection();
+    if (!c)
         return false;
-    xcb_connection_t* c = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const XReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr),
