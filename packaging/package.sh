@@ -242,9 +242,14 @@ hardening_of() {
     arm64) options+=(--nocfprotection) ;;
     *) options+=(--nocfprotection --nobranchprotection) ;;
     esac
+    # An older hardening-check (Debian 12's) checks no branch protection and
+    # knows no option to skip it.
     # shellcheck disable=SC2016 # expanded by the shell in the root
     in_root "$root" bash -c 'rm -rf /tmp/game && dpkg-deb -x /build/tombelo_*_"$0".deb /tmp/game &&
-        hardening-check "$@" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
+        known=() && for option; do
+            ! hardening-check --help 2>&1 | grep -q -- "$option" || known+=("$option")
+        done &&
+        hardening-check "${known[@]}" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
 }
 
 test_arch() {
