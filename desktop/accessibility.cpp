@@ -5,10 +5,22 @@
 #include "accessibility.h"
 
 #include <QAccessibleWidget>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-constexpr const char* kRoleProperty = "tombeloAccessibleRole";
+struct TClassRole {
+    const QMetaObject* type;
+    QAccessible::Role role;
+};
+
+// Kept per class, not on each widget: a property of its own would cost
+// every window its own lists again.
+std::vector<TClassRole>& ClassRoles() {
+    static std::vector<TClassRole> roles;
+    return roles;
+}
 
 // A widget's own interface with another role; a label keeps its text as
 // its name, as Qt's label interface has it.
@@ -26,27 +38,35 @@ public:
 };
 
 QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object) {
-    const QVariant role = object ? object->property(kRoleProperty) : QVariant();
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!role.isValid() || !widget) {
+    if (!widget) {
         return nullptr;
     }
-    return new TRoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
+    const auto& roles = ClassRoles();
+    const auto known = std::ranges::find(roles, widget->metaObject(), &TClassRole::type);
+    if (known == roles.end()) {
+        return nullptr;
+    }
+    return new TRoleAccessible(widget, known->role);
 }
 
 } // namespace
 
-void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
+void SetAccessibleRole(const QMetaObject& type, QAccessible::Role role) {
     static const bool installed = [] {
         QAccessible::installFactory(RoleFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    widget->setProperty(kRoleProperty, static_cast<int>(role));
+    // Set again by every widget of the class; the first role holds.
+    auto& roles = ClassRoles();
+    if (std::ranges::find(roles, &type, &TClassRole::type) == roles.end()) {
+        roles.push_back({&type, role});
+    }
 }
 
 TMessageLabel::TMessageLabel(QWidget* parent) : QLabel(parent) {
-    SetAccessibleRole(this, QAccessible::Notification);
+    SetAccessibleRole(staticMetaObject, QAccessible::Notification);
 }
 
 void TMessageLabel::Announce() {

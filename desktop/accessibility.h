@@ -7,11 +7,12 @@
 #include <QAccessible>
 #include <QLabel>
 
-// Reports a widget to assistive technology with a role Qt cannot tell from
-// its class. A plain QWidget window would be a filler, not a main window; a
-// label given QAccessible::Notification is a message a screen reader reads
-// out when it is announced. Takes effect for interfaces not yet created.
-void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+// Reports the widgets of exactly TYPE (not of classes derived from it) to
+// assistive technology with ROLE, one Qt cannot tell from their base class.
+// A plain QWidget window would be a filler, not a main window; a label given
+// QAccessible::Notification is a message a screen reader reads out when it
+// is announced. Takes effect for interfaces not yet created.
+void SetAccessibleRole(const QMetaObject& type, QAccessible::Role role);
 
 // A message line: a label known to assistive technology as a notification,
 // whose text a screen reader reads out when it is announced, wherever the

@@ -17,8 +17,14 @@ constexpr Qt::WindowStates kAway = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 TFixedSizeOnWayland::TFixedSizeOnWayland(QWidget* window)
     : QObject(window), window_(window), size_(window->size()) {
+    window->installEventFilter(this);
+}
+
+void KeepFixedSizeOnWayland(QWidget* window) {
+    // Elsewhere the window system keeps a fixed size by itself; the keeper
+    // is not made there at all.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        window->installEventFilter(this);
+        new TFixedSizeOnWayland(window);
     }
 }
 

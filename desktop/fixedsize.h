@@ -34,3 +34,6 @@ private:
     QSize size_;
     bool revertPending_ = false;
 };
+
+// A TFixedSizeOnWayland for WINDOW, where the platform is Wayland.
+void KeepFixedSizeOnWayland(QWidget* window);

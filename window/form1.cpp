@@ -16,7 +16,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // A main window to assistive technology, not a filler. First of all:
     // from Qt 6.8 on, setting up the controls already asks for the window's
     // interface, and a role set after that is never seen.
-    SetAccessibleRole(this, QAccessible::Window);
+    SetAccessibleRole(staticMetaObject, QAccessible::Window);
     // Pixel heights cannot be written in a .ui file. The window's font is set
     // first so that the controls inherit it as they are created.
     setFont(ArialFont(23));
@@ -36,7 +36,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    new TFixedSizeOnWayland(this);
+    KeepFixedSizeOnWayland(this);
 
     LabelStatistik->SetFillHeight(true);
     Label3->FitToText();
