@@ -31,9 +31,10 @@
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
 #                           desktop/icons/*.rgba (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
-#   bash build.sh test-on RELEASE [--under-load N]   test and package-check in a
-#                           fresh root of RELEASE (bookworm, trixie, unstable),
-#                           made here; or there the desktop tests N times under load
+#   bash build.sh test-on RELEASE [--under-load N | --bench [--tolerance=F]]
+#                           test and package-check in a fresh root of RELEASE
+#                           (bookworm, trixie, unstable), made here; or there the
+#                           desktop tests N times under load, or the benchmarks
 #   bash build.sh test-arch ARCH [RELEASE]   the package built for ARCH (arm64,
 #                           armel, armhf, i386, ppc64el, riscv64, s390x) in fresh
 #                           roots of RELEASE (default trixie), its tests run as

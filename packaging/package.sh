@@ -10,8 +10,9 @@
 #   package                 the package, built on this machine (build-pkg/)
 #   package-check           built twice in clean roots of this release, the
 #                           source and the binaries checked as Debian checks them
-#   test-on RELEASE [--under-load N]   build.sh test and package-check in a
-#                           fresh root of RELEASE (or build.sh test --under-load N)
+#   test-on RELEASE [--under-load N | --bench [OPTIONS]]   build.sh test and
+#                           package-check in a fresh root of RELEASE (or build.sh
+#                           test --under-load N, or build.sh bench OPTIONS)
 #   test-arch ARCH [RELEASE]   built for ARCH the standard Debian way (cross
 #                           from this machine; i386 also natively, where the kernel
 #                           runs i386 programs), its tests run as ARCH programs,
@@ -452,6 +453,12 @@ test-on)
         in_root "$root" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" \
             bash -c "cd /src && bash build.sh test --under-load $((runs))"
         echo "test-on $release: every desktop test passed $runs times under load"
+        exit 0
+    fi
+    if [ "${3:-}" = --bench ]; then
+        # The benchmarks with that release's Qt.
+        # shellcheck disable=SC2016 # expanded by the shell in the root
+        in_root "$root" bash -c 'cd /src && bash build.sh bench "$@"' bench "${@:4}"
         exit 0
     fi
     # The README's test command and the package check, as on a fresh machine
