@@ -299,7 +299,12 @@ test_arch() {
     # image, so Qt draws without shared memory there.
     local environment=()
     [ "$arch" != s390x ] || runs_here "$arch" || environment+=(--env=QT_XCB_NO_MITSHM=1)
-    in_root "$root" autopkgtest -a "$arch" "${environment[@]}" -B "/build/tombelo_${version}_$arch.deb" \
+    # Debian 12's autopkgtest takes no architecture: there it tests the
+    # package installed above as it is.
+    local help
+    help=$(in_root "$root" autopkgtest --help 2>&1 || true)
+    [[ $help != *--test-architecture* ]] || environment+=(-a "$arch")
+    in_root "$root" autopkgtest "${environment[@]}" -B "/build/tombelo_${version}_$arch.deb" \
         "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
         tail -n 100 "$dir/autopkgtest.log"
         return 1
