@@ -253,6 +253,25 @@ hardening_of() {
         hardening-check "${known[@]}" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
 }
 
+# run_test_commands ROOT TREE [--env=NAME=VALUE...]: each Test-Command of
+# TREE/debian/tests/control, in TREE, after its Depends other than the
+# package itself are installed.
+run_test_commands() {
+    local root=$1 tree=$2 depends command
+    shift 2
+    local environment=("${@/#--env=/}")
+    # Fields of one paragraph, continuation lines joined.
+    depends=$(awk '/^Depends:/ {f = 1; sub(/^Depends:/, ""); print; next}
+        /^[^ \t]/ {f = 0} f' "$root$tree/debian/tests/control" |
+        tr ',\n' '  ' | xargs -n1 | grep -vx tombelo | xargs)
+    command=$(awk '/^Test-Command:/ {f = 1; sub(/^Test-Command:/, ""); printf "%s", $0; next}
+        /^[^ \t]/ {f = 0} f {printf "%s", $0}' "$root$tree/debian/tests/control")
+    # shellcheck disable=SC2086 # one package name each
+    in_root "$root" apt-get install -y -q --no-install-recommends $depends >/dev/null
+    # shellcheck disable=SC2016 # expanded by the shell in the root
+    in_root "$root" env "${environment[@]}" bash -c 'cd "$0" && eval "$1"' "$tree" "$command"
+}
+
 test_arch() {
     local arch=$1 release=$2 host version dir root
     host=$(dpkg --print-architecture)
@@ -303,13 +322,26 @@ test_arch() {
     # package installed above as it is.
     local help
     help=$(in_root "$root" autopkgtest --help 2>&1 || true)
-    [[ $help != *--test-architecture* ]] || environment+=(-a "$arch")
-    in_root "$root" autopkgtest "${environment[@]}" -B "/build/tombelo_${version}_$arch.deb" \
-        "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
-        tail -n 100 "$dir/autopkgtest.log"
-        return 1
-    }
-    grep -E '^[^ ]+ +PASS' "$dir/autopkgtest.log"
+    if [[ $help == *--test-architecture* ]] || [ "$arch" = "$host" ]; then
+        [ "$arch" = "$host" ] || environment+=(-a "$arch")
+        in_root "$root" autopkgtest "${environment[@]}" -B "/build/tombelo_${version}_$arch.deb" \
+            "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
+            tail -n 100 "$dir/autopkgtest.log"
+            return 1
+        }
+        grep -E '^[^ ]+ +PASS' "$dir/autopkgtest.log"
+    else
+        # Debian 12's autopkgtest makes its dependency package for this
+        # machine's architecture, which no tombelo of ARCH satisfies: the
+        # test's own command runs, with its dependencies, as autopkgtest
+        # would run it.
+        run_test_commands "$root" "/build/tombelo-$version" "${environment[@]}" \
+            >"$dir/autopkgtest.log" 2>&1 || {
+            tail -n 100 "$dir/autopkgtest.log"
+            return 1
+        }
+        echo "debian/tests: PASS (run as it stands: this autopkgtest takes no architecture)"
+    fi
     unmount_roots
 
     # i386 also natively, in an i386 root, as Salsa CI builds it, where the
