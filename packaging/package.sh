@@ -318,8 +318,6 @@ test_arch() {
     # image, so Qt draws without shared memory there.
     local environment=()
     [ "$arch" != s390x ] || runs_here "$arch" || environment+=(--env=QT_XCB_NO_MITSHM=1)
-    # Debian 12's autopkgtest takes no architecture: there it tests the
-    # package installed above as it is.
     local help
     help=$(in_root "$root" autopkgtest --help 2>&1 || true)
     if [[ $help == *--test-architecture* ]] || [ "$arch" = "$host" ]; then
