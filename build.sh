@@ -127,7 +127,7 @@ bench)
     # any that misses a target fails the command.
     # Parsing does not depend on the display: offscreen alone.
     bench=$PWD/build-bench/bench/tombelo_bench
-    on_display=("$bench" --benchmark_filter='Start|Guess|ThreeLabels' "${@:2}")
+    on_display=("$bench" --benchmark_filter='^BM_(Start|Guess$|ThreeLabels)' "${@:2}")
     missed=()
     QT_QPA_PLATFORM=offscreen "$bench" "${@:2}" || missed+=(offscreen)
     QT_QPA_PLATFORM=xcb bash tests/sessions/xsession.sh -- "${on_display[@]}" || missed+=(X11)
