@@ -253,10 +253,10 @@ hardening_of() {
         hardening-check "${known[@]}" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
 }
 
-# run_test_commands ROOT TREE [--env=NAME=VALUE...]: each Test-Command of
+# run_test_command ROOT TREE [--env=NAME=VALUE...]: the one test of
 # TREE/debian/tests/control, in TREE, after its Depends other than the
 # package itself are installed.
-run_test_commands() {
+run_test_command() {
     local root=$1 tree=$2 depends command
     shift 2
     local environment=("${@/#--env=/}")
@@ -333,7 +333,7 @@ test_arch() {
         # machine's architecture, which no tombelo of ARCH satisfies: the
         # test's own command runs, with its dependencies, as autopkgtest
         # would run it.
-        run_test_commands "$root" "/build/tombelo-$version" "${environment[@]}" \
+        run_test_command "$root" "/build/tombelo-$version" "${environment[@]}" \
             >"$dir/autopkgtest.log" 2>&1 || {
             tail -n 100 "$dir/autopkgtest.log"
             return 1
