@@ -121,8 +121,10 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
     xcb_flush(c);
 
     // The window manager answers by setting _NET_FRAME_EXTENTS on the window,
-    // within a few milliseconds; one that does not is not waited for long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    // within a few milliseconds; on a busy machine it has been seen to take
+    // more than 200. It said it would answer, so the wait is only bounded
+    // against one that breaks its word.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < deadline) {
         const Property property(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL),
                                 XCB_ATOM_CARDINAL);

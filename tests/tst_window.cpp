@@ -27,11 +27,14 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace {
@@ -153,6 +156,7 @@ private slots:
     void centredOnScreen_data();
     void centredOnScreen();
     void madeWhereItGoes();
+    void frameOfABusyWindowManager();
     void accessKeyIsMarked();
 
     void wholeGameByKeyboard();
@@ -518,6 +522,81 @@ bool X11WithoutWindowManager() {
     return attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) == 0;
 }
 
+// A window manager on a connection of its own that answers a request for a
+// window's frame only after a while, as one on a busy machine does.
+class TSlowWindowManager {
+public:
+    // Starts one, or leaves in *why what keeps it from starting.
+    static std::unique_ptr<TSlowWindowManager> Start(std::chrono::milliseconds delay,
+                                                     const std::array<uint32_t, 4>& frame,
+                                                     QString* why) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c) != 0) {
+            xcb_disconnect(c);
+            *why = QStringLiteral("no second connection to the X server");
+            return {};
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        const XReply<xcb_generic_error_t> taken(
+            xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK,
+                                                                      &redirect)),
+            &std::free);
+        if (taken) {
+            xcb_disconnect(c);
+            *why = QStringLiteral("a window manager runs in this session");
+            return {};
+        }
+        return std::unique_ptr<TSlowWindowManager>(new TSlowWindowManager(c, root, delay, frame));
+    }
+
+    ~TSlowWindowManager() {
+        stop_ = true;
+        answerer_.join();
+        xcb_delete_property(c_, root_, supported_);
+        // Its redirect of the root ends with its connection.
+        xcb_disconnect(c_);
+    }
+
+    TSlowWindowManager(const TSlowWindowManager&) = delete;
+    TSlowWindowManager& operator=(const TSlowWindowManager&) = delete;
+
+private:
+    TSlowWindowManager(xcb_connection_t* c, xcb_window_t root, std::chrono::milliseconds delay,
+                       const std::array<uint32_t, 4>& frame)
+        : c_(c), root_(root), supported_(XAtom(c, "_NET_SUPPORTED")) {
+        const xcb_atom_t request = XAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        const xcb_atom_t extents = XAtom(c, "_NET_FRAME_EXTENTS");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, supported_, XCB_ATOM_ATOM, 32, 1,
+                            &request);
+        xcb_flush(c);
+        answerer_ = std::thread([this, request, extents, delay, frame] {
+            while (!stop_) {
+                const XReply<xcb_generic_event_t> event(xcb_poll_for_event(c_), &std::free);
+                if (!event) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                    continue;
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                if (message->type != request)
+                    continue;
+                std::this_thread::sleep_for(delay);
+                xcb_change_property(c_, XCB_PROP_MODE_REPLACE, message->window, extents,
+                                    XCB_ATOM_CARDINAL, 32, 4, frame.data());
+                xcb_flush(c_);
+            }
+        });
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_atom_t supported_;
+    std::atomic<bool> stop_ = false;
+    std::thread answerer_;
+};
+
 // Where a window stood when its native window was made.
 class MadeAt : public QObject {
 public:
@@ -548,6 +627,21 @@ void TestWindow::madeWhereItGoes() {
     QVERIFY2(QTest::qWaitForWindowActive(f.get()), "the window did not become active");
     QVERIFY(made.Position());
     QCOMPARE(*made.Position(), f->pos());
+}
+
+void TestWindow::frameOfABusyWindowManager() {
+    if (!X11WithoutWindowManager())
+        QSKIP("the slow window manager runs only in an X11 session without one");
+    QString why;
+    // Left, right, top, bottom.
+    const auto manager =
+        TSlowWindowManager::Start(std::chrono::milliseconds(500), {1, 2, 3, 4}, &why);
+    if (!manager)
+        QSKIP(qPrintable(why));
+    // The frame it tells is waited for, not taken for none.
+    QWidget window;
+    window.resize(100, 50);
+    QCOMPARE(RequestFrameExtents(&window), std::optional<QMarginsF>(QMarginsF(1, 3, 2, 4)));
 }
 
 void TestWindow::centredOnScreen_data() {
