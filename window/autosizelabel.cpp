@@ -6,40 +6,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
 #include <QStyle>
-#include <QTextLayout>
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The width one line of text needs: its advance, or as far as its ink
-// reaches if further (hinted glyphs can draw a pixel past the advance).
-// Both come from one shaping of the line; asking QFontMetrics for each
-// shapes it twice, and shaping is the most costly part of making the window.
-int LineWidth(const QFont& font, const QString& line) {
-    QTextLayout layout(line, font);
-    layout.beginLayout();
-    const QTextLine shaped = layout.createLine();
-    layout.endLayout();
-    if (!shaped.isValid())
-        return 0;
-    const int advance = qRound(shaped.horizontalAdvance());
-    qreal inkRight = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont glyphFont = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> origins = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < origins.size(); ++i)
-            inkRight = std::max(inkRight, origins[i].x() + glyphFont.boundingRect(glyphs[i]).right());
-    }
-    return std::max(advance, static_cast<int>(std::ceil(inkRight)));
-}
-
-} // namespace
 
 TAutoSizeLabel::TAutoSizeLabel(QWidget* parent) : QLabel(parent) {
     // A new text only posts a layout request to the parent (while it is
@@ -74,8 +43,9 @@ QSize TAutoSizeLabel::sizeHint() const {
     const QFontMetrics fm(font());
     int width = 0;
     const QStringList lines = Lines();
+    // Hinted glyphs can draw a pixel past the advance.
     for (const QString& line : lines)
-        width = std::max(width, LineWidth(font(), line));
+        width = std::max({width, fm.horizontalAdvance(line), fm.boundingRect(line).right() + 1});
     const int lineCount = static_cast<int>(lines.size());
     // One more row than ascent + descent: the baseline row carries ink too.
     const int height = fm.ascent() + fm.descent() + 1 + (lineCount - 1) * fm.lineSpacing();
