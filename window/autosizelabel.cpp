@@ -41,11 +41,21 @@ QSize TAutoSizeLabel::sizeHint() const {
     if (hint_.isValid() && hintText_ == text() && hintFont_ == font())
         return hint_ + margins;
     const QFontMetrics fm(font());
-    int width = 0;
     const QStringList lines = Lines();
-    // Hinted glyphs can draw a pixel past the advance.
+    QList<int> advances;
+    advances.reserve(lines.size());
     for (const QString& line : lines)
-        width = std::max({width, fm.horizontalAdvance(line), fm.boundingRect(line).right() + 1});
+        advances.append(fm.horizontalAdvance(line));
+    int width = advances.isEmpty() ? 0 : *std::ranges::max_element(advances);
+    // Hinted glyphs can draw a pixel past the advance, never a line's height.
+    // Measuring the ink shapes the line once more, the costliest part of
+    // making the window, so only a line whose ink might reach past the
+    // widest one is measured.
+    const int reach = fm.height();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (advances[i] + reach > width)
+            width = std::max(width, fm.boundingRect(lines[i]).right() + 1);
+    }
     const int lineCount = static_cast<int>(lines.size());
     // One more row than ascent + descent: the baseline row carries ink too.
     const int height = fm.ascent() + fm.descent() + 1 + (lineCount - 1) * fm.lineSpacing();
