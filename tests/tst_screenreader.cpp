@@ -36,6 +36,11 @@ QStringList Spoken() {
     return spoken;
 }
 
+// Orca's lines that name WHAT, for a failure's message.
+QString LinesAbout(const QString& what) {
+    return OrcaLog().split(u'\n').filter(what).join(u'|').left(4000);
+}
+
 // Orca's line for TEXT, after what PREFIX matches and before what SUFFIX
 // matches. Some Orca versions end a text that has no full stop with one.
 QRegularExpression Said(const QString& text, const QString& prefix = QString(),
@@ -72,8 +77,12 @@ void TestScreenReader::answersAreSpoken() {
         Spoken().filter(Said(QStringLiteral("Tombelo"), {}, QStringLiteral("( frame)?"))).size() ==
             1,
         qPrintable(Spoken().join(u'|')), 10000);
-    QVERIFY2(OrcaLog().contains(QLatin1String("name='Tombelo' role='frame'")),
-             "Orca does not know the window as a frame");
+    // Orca may log what it knows of the window after what it spoke.
+    QTRY_VERIFY2_WITH_TIMEOUT(OrcaLog().contains(QLatin1String("name='Tombelo' role='frame'")),
+                              qPrintable(QStringLiteral("Orca does not know the window as a "
+                                                        "frame; its lines about it: ") +
+                                         LinesAbout(QStringLiteral("Tombelo"))),
+                              10000);
 
     struct Step {
         const char* keys; // typed into the box, or pasted when it starts with '+'

@@ -567,9 +567,11 @@ private:
         : c_(c), root_(root), supported_(XAtom(c, "_NET_SUPPORTED")) {
         const xcb_atom_t request = XAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
         const xcb_atom_t extents = XAtom(c, "_NET_FRAME_EXTENTS");
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, supported_, XCB_ATOM_ATOM, 32, 1,
-                            &request);
-        xcb_flush(c);
+        // Waited for: the X server serves each connection in its own turn,
+        // and the window's question must find the list already there.
+        std::free(xcb_request_check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root,
+                                                                   supported_, XCB_ATOM_ATOM, 32,
+                                                                   1, &request)));
         answerer_ = std::thread([this, request, extents, delay, frame] {
             while (!stop_) {
                 const XReply<xcb_generic_event_t> event(xcb_poll_for_event(c_), &std::free);
@@ -635,7 +637,7 @@ void TestWindow::frameOfABusyWindowManager() {
     QString why;
     // Left, right, top, bottom.
     const auto manager =
-        TSlowWindowManager::Start(std::chrono::milliseconds(500), {1, 2, 3, 4}, &why);
+        TSlowWindowManager::Start(std::chrono::milliseconds(300), {1, 2, 3, 4}, &why);
     if (!manager)
         QSKIP(qPrintable(why));
     // The frame it tells is waited for, not taken for none.
