@@ -199,6 +199,7 @@ private slots:
 
     void textsShowWhole_data();
     void textsShowWhole();
+    void emptyLabelTakesNoWidth();
     void controlsDoNotOverlap_data();
     void controlsDoNotOverlap();
 };
@@ -1450,6 +1451,15 @@ void Reach(TForm1& f, const QString& state) {
     QTRY_COMPARE(f.LabelVersuche->width(), f.LabelVersuche->sizeHint().width());
 }
 } // namespace
+
+void TestWindow::emptyLabelTakesNoWidth() {
+    // Sized to its text: with none it takes no width, only a line's height.
+    TAutoSizeLabel label;
+    label.setFont(ArialFont(16));
+    label.FitToText();
+    QCOMPARE(label.width(), 0);
+    QCOMPARE(label.height(), TextSize(label.font(), QString()).height());
+}
 
 void TestWindow::textsShowWhole() {
     QFETCH(QString, state);

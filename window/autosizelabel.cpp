@@ -44,9 +44,11 @@ QSize TAutoSizeLabel::sizeHint() const {
     const QStringList lines = Lines();
     QList<int> advances;
     advances.reserve(lines.size());
-    for (const QString& line : lines)
+    int width = 0;
+    for (const QString& line : lines) {
         advances.append(fm.horizontalAdvance(line));
-    int width = advances.isEmpty() ? 0 : *std::ranges::max_element(advances);
+        width = std::max(width, advances.back());
+    }
     // Hinted glyphs can draw a pixel past the advance, never a line's height.
     // Measuring the ink shapes the line once more, the costliest part of
     // making the window, so only a line whose ink might reach past the
