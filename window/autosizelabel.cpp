@@ -43,7 +43,6 @@ QSize TAutoSizeLabel::sizeHint() const {
     const QFontMetrics fm(font());
     const QStringList lines = Lines();
     QList<int> advances;
-    advances.reserve(lines.size());
     int width = 0;
     for (const QString& line : lines) {
         advances.append(fm.horizontalAdvance(line));
