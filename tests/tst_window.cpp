@@ -528,9 +528,8 @@ bool X11WithoutWindowManager() {
 class TSlowWindowManager {
 public:
     // Starts one, or leaves in *why what keeps it from starting.
-    static std::unique_ptr<TSlowWindowManager> Start(std::chrono::milliseconds delay,
-                                                     const std::array<uint32_t, 4>& frame,
-                                                     QString* why) {
+    static std::unique_ptr<TSlowWindowManager>
+    Start(std::chrono::milliseconds delay, const std::array<uint32_t, 4>& frame, QString* why) {
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(c) != 0) {
             xcb_disconnect(c);
@@ -540,8 +539,8 @@ public:
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
         const XReply<xcb_generic_error_t> taken(
-            xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK,
-                                                                      &redirect)),
+            xcb_request_check(
+                c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &redirect)),
             &std::free);
         if (taken) {
             xcb_disconnect(c);
@@ -571,8 +570,8 @@ private:
         // Waited for: the X server serves each connection in its own turn,
         // and the window's question must find the list already there.
         std::free(xcb_request_check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root,
-                                                                   supported_, XCB_ATOM_ATOM, 32,
-                                                                   1, &request)));
+                                                                   supported_, XCB_ATOM_ATOM, 32, 1,
+                                                                   &request)));
         answerer_ = std::thread([this, request, extents, delay, frame] {
             while (!stop_) {
                 const XReply<xcb_generic_event_t> event(xcb_poll_for_event(c_), &std::free);
@@ -582,7 +581,8 @@ private:
                 }
                 if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
                     continue;
-                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                const auto* message =
+                    reinterpret_cast<const xcb_client_message_event_t*>(event.get());
                 if (message->type != request)
                     continue;
                 std::this_thread::sleep_for(delay);
