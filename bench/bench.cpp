@@ -312,7 +312,9 @@ template <typename BenchmarkRun> bool DidNotRun(const BenchmarkRun& run) {
         return run.error_occurred;
 }
 
-// Keeps the fastest round of each benchmark, and its counters.
+// Keeps the fastest round of each benchmark, and its least heap: what else
+// the process allocates meanwhile (X events queued, caches filled) only adds,
+// by up to half of the bare window's heap on X11.
 class Collector : public benchmark::ConsoleReporter {
 public:
     struct Best {
@@ -330,8 +332,10 @@ public:
             auto& entry = best[name];
             if (entry.time == 0 || time < entry.time)
                 entry.time = time;
-            if (const auto heap = run.counters.find("heap_bytes"); heap != run.counters.end())
-                entry.heap = heap->second.value;
+            if (const auto heap = run.counters.find("heap_bytes"); heap != run.counters.end()) {
+                if (entry.heap == 0 || heap->second.value < entry.heap)
+                    entry.heap = heap->second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
