@@ -46,6 +46,7 @@ QSize TAutoSizeLabel::sizeHint() const {
     // Not a growing list: its copies are memcpy and memmove calls whose size
     // the compiler cannot check, and hardening-check then takes the whole
     // program for one built without fortified functions.
+    // NOLINTNEXTLINE(modernize-avoid-c-arrays): made once, at its full size
     const auto advances = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(lines.size()));
     int width = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
