@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShortcutEvent>
 #include <algorithm>
 
@@ -63,11 +62,29 @@ bool TInstantAccessKey::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-TGameKeys::TGameKeys(QWidget* window, QAbstractButton* newGame) : QObject(window) {
-    auto* newGameKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), window);
-    connect(newGameKey, &QShortcut::activated, newGame, &QAbstractButton::click);
-    auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window);
-    connect(quitKey, &QShortcut::activated, window, &QWidget::close);
+namespace {
+
+const QKeySequence NewGameKey(Qt::CTRL | Qt::Key_N);
+const QKeySequence QuitKey(Qt::CTRL | Qt::Key_Q);
+
+} // namespace
+
+TGameKeys::TGameKeys(QWidget* window, QAbstractButton* newGame)
+    : QObject(window), window_(window), newGame_(newGame) {
+    window->grabShortcut(NewGameKey);
+    window->grabShortcut(QuitKey);
+    window->installEventFilter(this);
+}
+
+bool TGameKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
+        if (key == NewGameKey)
+            newGame_->click();
+        else if (key == QuitKey)
+            window_->close();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {

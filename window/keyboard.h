@@ -52,11 +52,20 @@ private:
 // The keys that games on the desktop share, beside the window's own access
 // keys: Ctrl+N clicks the new-game button at once, wherever the focus is;
 // Ctrl+Q closes the window as its title bar's close button does.
+// The window grabs the keys itself: two QShortcut objects and their
+// connections would cost every window about a kilobyte more.
 class TGameKeys : public QObject {
     Q_OBJECT
 
 public:
     TGameKeys(QWidget* window, QAbstractButton* newGame);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    QAbstractButton* newGame_;
 };
 
 // Typed text other than ASCII digits never reaches the line edit, neither by
