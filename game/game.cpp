@@ -7,15 +7,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <bit>
 #include <chrono>
 #include <ctime>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
 constexpr qsizetype MaxTextLength = 255;
+
+using Guess = std::optional<std::int32_t>;
+static_assert(sizeof(Guess) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Guess>);
+
+// A guess made whole in one register, the way it is returned: the value in
+// its first four bytes, the flag that it is there in the fifth. Built from
+// its two members, GCC writes them to the stack and reads them back as one,
+// and that read waits for both writes: it took a third of the time of
+// reading a typed guess.
+Guess Engaged(std::uint32_t bits) {
+    constexpr bool little = std::endian::native == std::endian::little;
+    constexpr int valueShift = little ? 0 : 32;
+    constexpr std::uint64_t flag = std::uint64_t{1} << (little ? 32 : 24);
+    return std::bit_cast<Guess>(std::uint64_t{bits} << valueShift | flag);
+}
 
 int DigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9')
@@ -43,8 +60,7 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
             value = value * 10 + digit;
         }
         if (i == n)
-            return value > 0x7FFFFFFFu ? std::nullopt
-                                       : std::optional(static_cast<std::int32_t>(value));
+            return value > 0x7FFFFFFFu ? std::nullopt : Engaged(static_cast<std::uint32_t>(value));
         // No blank or sign can follow a digit, and a prefix only a single
         // "0" ("0x1F"): the rest is for the full reading below.
         if (i > 1 || (i == 1 && p[0] != u'0'))
@@ -104,13 +120,13 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     if (value > limit)
         return std::nullopt;
 
-    // Unsigned arithmetic wraps, and since C++20 the conversion to a signed
-    // type is two's complement, so "-$80000000" and "-2147483648" need no
-    // signed negation.
+    // Unsigned arithmetic wraps, and a signed 32-bit value is its two's
+    // complement pattern, so "-$80000000" and "-2147483648" need no signed
+    // negation.
     auto bits = static_cast<std::uint32_t>(value);
     if (negative)
         bits = 0u - bits;
-    return static_cast<std::int32_t>(bits);
+    return Engaged(bits);
 }
 
 std::int32_t ScaleToSecret(std::uint32_t x) {
