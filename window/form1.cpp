@@ -43,9 +43,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LabelVersuche->FitToText();
 
     new TDefaultButtonKey(this, Button1);
-    new TInstantAccessKey(Button2);
     new TGameKeys(this, Button2);
-    new TDigitsOnlyInput(Edit1);
     Edit1->setFocus();
 
     FormCreate();

@@ -4,11 +4,8 @@
 
 #include "keyboard.h"
 
-#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QShortcutEvent>
 #include <algorithm>
 
@@ -48,18 +45,16 @@ bool TDefaultButtonKey::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-TInstantAccessKey::TInstantAccessKey(QAbstractButton* button) : QObject(button), button_(button) {
-    button->installEventFilter(this);
-}
+TInstantAccessButton::TInstantAccessButton(QWidget* parent) : QPushButton(parent) {}
 
-bool TInstantAccessKey::eventFilter(QObject* watched, QEvent* event) {
+bool TInstantAccessButton::event(QEvent* event) {
     // The button's own shortcut event would start an animated click that lands
     // some 100 ms later, after the keys typed next.
     if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-        button_->click();
+        click();
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    return QPushButton::event(event);
 }
 
 namespace {
@@ -87,9 +82,7 @@ bool TGameKeys::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-TDigitsOnlyInput::TDigitsOnlyInput(QLineEdit* edit) : QObject(edit) {
-    edit->installEventFilter(this);
-}
+TDigitsOnlyInput::TDigitsOnlyInput(QWidget* parent) : QLineEdit(parent) {}
 
 namespace {
 
@@ -126,21 +119,20 @@ bool TDigitsOnlyInput::IsDigitText(const QString& text) {
     return std::ranges::all_of(text, IsAsciiDigit);
 }
 
-bool TDigitsOnlyInput::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (InsertsText(key) && !IsDigitText(key->text()))
-            return true;
-    } else if (event->type() == QEvent::InputMethod) {
-        auto* im = static_cast<QInputMethodEvent*>(event);
-        if (!IsDigitText(im->commitString())) {
-            // Keep the composition and the digits, drop the rest of the commit.
-            QInputMethodEvent digitsOnly(im->preeditString(), im->attributes());
-            digitsOnly.setCommitString(DigitsOf(im->commitString()), im->replacementStart(),
-                                       im->replacementLength());
-            QCoreApplication::sendEvent(watched, &digitsOnly);
-            return true;
-        }
+void TDigitsOnlyInput::keyPressEvent(QKeyEvent* event) {
+    if (InsertsText(event) && !IsDigitText(event->text()))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TDigitsOnlyInput::inputMethodEvent(QInputMethodEvent* event) {
+    if (IsDigitText(event->commitString())) {
+        QLineEdit::inputMethodEvent(event);
+        return;
     }
-    return QObject::eventFilter(watched, event);
+    // Keep the composition and the digits, drop the rest of the commit.
+    QInputMethodEvent digitsOnly(event->preeditString(), event->attributes());
+    digitsOnly.setCommitString(DigitsOf(event->commitString()), event->replacementStart(),
+                               event->replacementLength());
+    QLineEdit::inputMethodEvent(&digitsOnly);
 }

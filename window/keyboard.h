@@ -4,13 +4,12 @@
 
 #pragma once
 
-#include <QObject>
+#include <QLineEdit>
+#include <QPushButton>
 
 class QAbstractButton;
+class QInputMethodEvent;
 class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 // Enter (Return or keypad Enter, no modifier) anywhere in a window clicks its
 // default button, as in a dialog; QPushButton::setDefault only works there
@@ -33,20 +32,19 @@ private:
     QPushButton* button_;
 };
 
-// The button's access key (Alt+letter) clicks it at once, like a mouse click,
-// so that the keys typed next already meet the result. The letter stays
-// underlined and the shortcut as accessibility reports it stays the same.
-class TInstantAccessKey : public QObject {
+// A button whose access key (Alt+letter) clicks it at once, like a mouse
+// click, so that the keys typed next already meet the result. The letter
+// stays underlined and the shortcut as accessibility reports it stays the
+// same. (The button itself, not an event filter: a filter object would cost
+// every window its own heap.)
+class TInstantAccessButton : public QPushButton {
     Q_OBJECT
 
 public:
-    explicit TInstantAccessKey(QAbstractButton* button);
+    explicit TInstantAccessButton(QWidget* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QAbstractButton* button_;
+    bool event(QEvent* event) override;
 };
 
 // The keys that games on the desktop share, beside the window's own access
@@ -68,17 +66,18 @@ private:
     QAbstractButton* newGame_;
 };
 
-// Typed text other than ASCII digits never reaches the line edit, neither by
-// key press nor by an input-method commit. Pastes and drops are left alone:
-// a validator would block those too.
-class TDigitsOnlyInput : public QObject {
+// A line edit that typed text other than ASCII digits never reaches,
+// neither by key press nor by an input-method commit. Pastes and drops are
+// left alone: a validator would block those too.
+class TDigitsOnlyInput : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TDigitsOnlyInput(QLineEdit* edit);
+    explicit TDigitsOnlyInput(QWidget* parent = nullptr);
 
     static bool IsDigitText(const QString& text);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 };
