@@ -171,10 +171,10 @@ icons)
     for size in 16 24 32 48 64 128 256; do
         rsvg-convert --width "$size" --height "$size" packaging/icons/de.tombelo.tombelo.svg \
             --output "packaging/icons/de.tombelo.tombelo-$size.png"
-        # The same pixels for the window (up to 128 px), as RGBA bytes.
+        # The same pixels for the window (up to 128 px), as BGRA bytes.
         [ "$size" -gt 128 ] ||
             convert "packaging/icons/de.tombelo.tombelo-$size.png" -depth 8 \
-                "RGBA:desktop/icons/de.tombelo.tombelo-$size.rgba"
+                "BGRA:desktop/icons/de.tombelo.tombelo-$size.bgra"
     done
     ls packaging/icons desktop/icons
     ;;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
+#include <QSysInfo>
 #include <QStyle>
 #include <QStyleOption>
 #include <iterator>
@@ -36,17 +37,22 @@ int RenderingFor(const QSize& size) {
 }
 
 // A rendering's pixels, stored in the program as they are drawn, so that
-// nothing is decoded: RGBA bytes, non-premultiplied (desktop/icons/*.rgba,
-// made from the PNGs by `build.sh icons`). Qt turns them into the ARGB32
-// words, in the machine's byte order, that X11's _NET_WM_ICON takes as they
-// are.
+// nothing is decoded: BGRA bytes, non-premultiplied (desktop/icons/*.bgra,
+// made from the PNGs by `build.sh icons`). On a little-endian machine they
+// are the very ARGB32 words that X11's _NET_WM_ICON takes, and nothing is
+// converted either; a big-endian one swaps them into its own byte order.
 QImage Rendering(int size) {
-    const QResource resource(QStringLiteral(":/icons/de.tombelo.tombelo-%1.rgba").arg(size));
+    const QResource resource(QStringLiteral(":/icons/de.tombelo.tombelo-%1.bgra").arg(size));
     if (resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.size() != qint64{size} * size * 4)
         return {};
-    return QImage(resource.data(), size, size, qsizetype{size} * 4, QImage::Format_RGBA8888)
-        .convertToFormat(QImage::Format_ARGB32);
+    const qsizetype stride = qsizetype{size} * 4;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return QImage(resource.data(), size, size, stride, QImage::Format_ARGB32);
+    else
+        return QImage(resource.data(), size, size, stride, QImage::Format_RGBA8888)
+            .rgbSwapped()
+            .convertToFormat(QImage::Format_ARGB32);
 }
 
 // Builds a rendering only when one is asked for, and only that one: QIcon's

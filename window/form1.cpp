@@ -17,18 +17,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // from Qt 6.8 on, setting up the controls already asks for the window's
     // interface, and a role set after that is never seen.
     SetAccessibleRole(staticMetaObject, QAccessible::Window);
-    // Pixel heights cannot be written in a .ui file. The window's font is set
-    // first so that the controls inherit it as they are created.
+    // Pixel heights cannot be written in a .ui file. The window's font and
+    // background are set first, while there are no controls yet to pass the
+    // change on to (the controls take the font as they are created).
     setFont(ArialFont(23));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
     setupUi(this);
     Edit1->setFont(ArialFont(60));
     SetBlackDraftFont(Button2, 19);
     SetBlackDraftFont(GroupBox1, 16);
     Label3->setFont(ArialFont(19));
     LabelVersuche->setFont(ArialFont(16));
-
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
 
     // Fixed size, no maximise button.
     setFixedSize(size());
