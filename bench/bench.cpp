@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
@@ -260,17 +261,24 @@ void StartUp(benchmark::State& state, const std::function<std::unique_ptr<QWidge
     state.counters["make_us"] = microseconds(made);
     state.counters["show_us"] = microseconds(shown);
     // Heap in use while one shown window lives, beyond what the process had;
-    // large blocks (a window's pixels) are mapped apart from the rest.
+    // large blocks (a window's pixels) are mapped apart from the rest. The
+    // median of five windows made one after another: what else the process
+    // allocates or frees meanwhile (X events, a style's pixmap cache filled
+    // again) moves a single window's figure by a kilobyte or more either way.
     const auto inUse = [] {
         const struct mallinfo2 info = mallinfo2();
-        return info.uordblks + info.hblkhd;
+        return static_cast<double>(info.uordblks + info.hblkhd);
     };
-    QCoreApplication::processEvents();
-    const std::size_t before = inUse();
-    auto window = make();
-    FirstFrame(window.get()).ShowAndWait();
-    const std::size_t after = inUse();
-    state.counters["heap_bytes"] = static_cast<double>(after - before);
+    std::array<double, 5> heaps{};
+    for (double& heap : heaps) {
+        QCoreApplication::processEvents();
+        const double before = inUse();
+        const auto window = make();
+        FirstFrame(window.get()).ShowAndWait();
+        heap = inUse() - before;
+    }
+    std::ranges::nth_element(heaps, heaps.begin() + heaps.size() / 2);
+    state.counters["heap_bytes"] = heaps[heaps.size() / 2];
 }
 
 void BM_StartForm(benchmark::State& state) {
@@ -312,9 +320,9 @@ template <typename BenchmarkRun> bool DidNotRun(const BenchmarkRun& run) {
         return run.error_occurred;
 }
 
-// Keeps the fastest round of each benchmark, and its least heap: what else
-// the process allocates meanwhile (X events queued, caches filled) only adds,
-// by up to half of the bare window's heap on X11.
+// Keeps the fastest round of each benchmark, and its least heap: in the first
+// rounds a style's caches are still being filled, which adds half of the bare
+// window's heap on X11.
 class Collector : public benchmark::ConsoleReporter {
 public:
     struct Best {
