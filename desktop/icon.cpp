@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
-#include <QSysInfo>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSysInfo>
 #include <iterator>
 
 namespace {
@@ -48,7 +48,7 @@ QImage Rendering(int size) {
         return {};
     const qsizetype stride = qsizetype{size} * 4;
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        return QImage(resource.data(), size, size, stride, QImage::Format_ARGB32);
+        return {resource.data(), size, size, stride, QImage::Format_ARGB32};
     else
         return QImage(resource.data(), size, size, stride, QImage::Format_RGBA8888)
             .rgbSwapped()
