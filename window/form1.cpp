@@ -42,8 +42,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Label3->FitToText();
     LabelVersuche->FitToText();
 
-    new TDefaultButtonKey(this, Button1);
-    new TGameKeys(this, Button2);
+    GameKeys::Grab(this);
     Edit1->setFocus();
 
     FormCreate();
@@ -68,6 +67,15 @@ void TForm1::Button2Click() {
 void TForm1::Edit1Change() {}
 
 void TForm1::Edit1EditingDone() {}
+
+bool TForm1::event(QEvent* event) {
+    return GameKeys::Handle(event, this, Button2) || QWidget::event(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!Button1->ClickOnEnter(event))
+        QWidget::keyPressEvent(event);
+}
 
 void TForm1::setVisible(bool visible) {
     // Placed before it is shown for the first time, and before its native

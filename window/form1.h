@@ -20,8 +20,6 @@
 #include <memory>
 
 class TGame;
-class TDefaultButtonKey;
-class TDigitsOnlyInput;
 
 // The game's only window. Its controls come from form1.ui; its slots are bound
 // there by name.
@@ -37,6 +35,12 @@ public:
 
     // The one game of this window, created by FormCreate.
     std::unique_ptr<TGame> Game;
+
+protected:
+    // The game keys (Ctrl+N, Ctrl+Q) arrive as the window's shortcut events.
+    bool event(QEvent* event) override;
+    // What the focused control passed on: Enter clicks Button1.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     // Bound by name in form1.ui.

@@ -9,13 +9,7 @@
 #include <QShortcutEvent>
 #include <algorithm>
 
-TDefaultButtonKey::TDefaultButtonKey(QWidget* window, QPushButton* button)
-    : QObject(window), button_(button) {
-    window->installEventFilter(this);
-    // A default QPushButton that has the focus would click itself on Enter,
-    // with any modifier; the key is ours before it is the button's.
-    button->installEventFilter(this);
-}
+TDefaultButton::TDefaultButton(QWidget* parent) : QPushButton(parent) {}
 
 namespace {
 
@@ -25,24 +19,27 @@ bool IsReturnOrEnter(const QKeyEvent* event) {
 
 } // namespace
 
-bool TDefaultButtonKey::IsEnterKey(const QKeyEvent* event) {
+bool TDefaultButton::IsEnterKey(const QKeyEvent* event) {
     return IsReturnOrEnter(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-bool TDefaultButtonKey::eventFilter(QObject* watched, QEvent* event) {
-    // Key presses that the focused child ignored arrive here at the window.
-    if (event->type() != QEvent::KeyPress || !IsReturnOrEnter(static_cast<QKeyEvent*>(event)))
-        return QObject::eventFilter(watched, event);
-    if (!IsEnterKey(static_cast<QKeyEvent*>(event))) {
-        if (watched != button_)
-            return QObject::eventFilter(watched, event);
-        // Not for the button: on to the window, as from any other control.
-        event->ignore();
-        return true;
-    }
-    if (button_->isEnabled() && button_->isVisible())
-        button_->click();
+bool TDefaultButton::ClickOnEnter(QKeyEvent* event) {
+    if (!IsEnterKey(event))
+        return false;
+    if (isEnabled() && isVisible())
+        click();
+    event->accept();
     return true;
+}
+
+void TDefaultButton::keyPressEvent(QKeyEvent* event) {
+    // A default QPushButton that has the focus would click itself on Enter,
+    // with any modifier; the key is the window's, as from any other control.
+    if (IsReturnOrEnter(event)) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 TInstantAccessButton::TInstantAccessButton(QWidget* parent) : QPushButton(parent) {}
@@ -64,22 +61,22 @@ const QKeySequence QuitKey(Qt::CTRL | Qt::Key_Q);
 
 } // namespace
 
-TGameKeys::TGameKeys(QWidget* window, QAbstractButton* newGame)
-    : QObject(window), window_(window), newGame_(newGame) {
+void GameKeys::Grab(QWidget* window) {
     window->grabShortcut(NewGameKey);
     window->grabShortcut(QuitKey);
-    window->installEventFilter(this);
 }
 
-bool TGameKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Shortcut) {
-        const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
-        if (key == NewGameKey)
-            newGame_->click();
-        else if (key == QuitKey)
-            window_->close();
-    }
-    return QObject::eventFilter(watched, event);
+bool GameKeys::Handle(QEvent* event, QWidget* window, QAbstractButton* newGame) {
+    if (event->type() != QEvent::Shortcut)
+        return false;
+    const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
+    if (key == NewGameKey)
+        newGame->click();
+    else if (key == QuitKey)
+        window->close();
+    else
+        return false;
+    return true;
 }
 
 TDigitsOnlyInput::TDigitsOnlyInput(QWidget* parent) : QLineEdit(parent) {}

@@ -15,21 +15,24 @@ class QKeyEvent;
 // default button, as in a dialog; QPushButton::setDefault only works there
 // (outside a dialog it marks the button for the style and accessibility).
 // The focused control sees the key first, so a line edit still reports
-// editingFinished; the default button itself does not see Enter at all. The
-// key is consumed even while the button is disabled.
-class TDefaultButtonKey : public QObject {
+// editingFinished, and the window hands what reaches it to ClickOnEnter; the
+// button itself passes Return and Enter on to the window, with any modifier.
+// The key is consumed even while the button is disabled. (The button and the
+// window themselves, not event filters: a filter object would cost every
+// window its own heap.)
+class TDefaultButton : public QPushButton {
     Q_OBJECT
 
 public:
-    TDefaultButtonKey(QWidget* window, QPushButton* button);
+    explicit TDefaultButton(QWidget* parent = nullptr);
 
     static bool IsEnterKey(const QKeyEvent* event);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // For the window's keyPressEvent: whether the key was Enter, taken here.
+    bool ClickOnEnter(QKeyEvent* event);
 
-private:
-    QPushButton* button_;
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A button whose access key (Alt+letter) clicks it at once, like a mouse
@@ -50,21 +53,17 @@ protected:
 // The keys that games on the desktop share, beside the window's own access
 // keys: Ctrl+N clicks the new-game button at once, wherever the focus is;
 // Ctrl+Q closes the window as its title bar's close button does.
-// The window grabs the keys itself: two QShortcut objects and their
-// connections would cost every window about a kilobyte more.
-class TGameKeys : public QObject {
-    Q_OBJECT
+// The window grabs the keys and hands its shortcut events to Handle: two
+// QShortcut objects and their connections would cost every window about a
+// kilobyte more.
+namespace GameKeys {
 
-public:
-    TGameKeys(QWidget* window, QAbstractButton* newGame);
+void Grab(QWidget* window);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+// For the window's event(): whether the event was one of the keys, taken here.
+bool Handle(QEvent* event, QWidget* window, QAbstractButton* newGame);
 
-private:
-    QWidget* window_;
-    QAbstractButton* newGame_;
-};
+} // namespace GameKeys
 
 // A line edit that typed text other than ASCII digits never reaches,
 // neither by key press nor by an input-method commit. Pastes and drops are
