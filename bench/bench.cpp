@@ -7,7 +7,8 @@
 //   guess:   a whole guess on the real window against setting the same three
 //            label texts, each with its repaint processed
 //   startup: TForm1 up to its first painted frame against a bare QWidget with
-//            the same controls built by hand; also the heap each one takes
+//            the same controls built by hand, window by window in turn; also
+//            the heap each one takes
 #include "fonts.h"
 #include "form1.h"
 #include "game.h"
@@ -32,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,60 +239,99 @@ std::unique_ptr<QWidget> FormWindow() {
     return std::make_unique<TForm1>();
 }
 
-void StartUp(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& make) {
-    // The two steps apart, to tell where a slower start comes from.
-    using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+double Median(std::span<double> values) {
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ssize(values) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+// One side of the start-up pair: how to make its window, and what its
+// windows took.
+struct StartSide {
+    explicit StartSide(std::unique_ptr<QWidget> (*maker)()) : make(maker) {}
+    std::unique_ptr<QWidget> (*make)();
+    std::vector<double> whole; // each window's start, in microseconds
     Clock::duration made{};
     Clock::duration shown{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        auto window = make();
-        const auto madeAt = Clock::now();
-        FirstFrame(window.get()).ShowAndWait();
-        shown += Clock::now() - madeAt;
-        made += madeAt - start;
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    const auto microseconds = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::micro>(total).count() /
-               static_cast<double>(state.iterations());
-    };
-    state.counters["make_us"] = microseconds(made);
-    state.counters["show_us"] = microseconds(shown);
-    // Heap in use while one shown window lives, beyond what the process had;
-    // large blocks (a window's pixels) are mapped apart from the rest. The
-    // median of five windows made one after another: what else the process
-    // allocates or frees meanwhile (X events, a style's pixmap cache filled
-    // again) moves a single window's figure by a kilobyte or more either way.
+    std::array<double, 5> heaps{};
+};
+
+// Makes one window and shows it up to its first frame; the two steps apart,
+// to tell where a slower start comes from. Its end is not timed.
+void StartOnce(benchmark::State& state, StartSide& side) {
+    const auto start = Clock::now();
+    auto window = side.make();
+    const auto madeAt = Clock::now();
+    FirstFrame(window.get()).ShowAndWait();
+    const auto shownAt = Clock::now();
+    side.made += madeAt - start;
+    side.shown += shownAt - madeAt;
+    side.whole.push_back(Microseconds(shownAt - start));
+    state.PauseTiming();
+    window.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+// Heap in use while one shown window lives, beyond what the process had;
+// large blocks (a window's pixels) are mapped apart from the rest.
+double HeapOfOne(StartSide& side) {
     const auto inUse = [] {
         const struct mallinfo2 info = mallinfo2();
         return static_cast<double>(info.uordblks + info.hblkhd);
     };
-    std::array<double, 5> heaps{};
-    for (double& heap : heaps) {
-        QCoreApplication::processEvents();
-        const double before = inUse();
-        const auto window = make();
-        FirstFrame(window.get()).ShowAndWait();
-        heap = inUse() - before;
+    QCoreApplication::processEvents();
+    const double before = inUse();
+    const auto window = side.make();
+    FirstFrame(window.get()).ShowAndWait();
+    return inUse() - before;
+}
+
+// TForm1 and the bare window, one window of each in turn, the order swapped
+// every time, so that every change in the machine's pace (a slow spell, the
+// other core waking up late, the display server's own work) meets both
+// alike. Each side's figure is the median of its windows' starts, which a
+// few windows held up do not move.
+void BM_StartUp(benchmark::State& state) {
+    StartSide form(FormWindow);
+    StartSide bare(BareWindow);
+    for (StartSide* side : {&form, &bare})
+        side->whole.reserve(static_cast<std::size_t>(state.max_iterations));
+    bool formFirst = true;
+    for (auto _ : state) {
+        StartOnce(state, formFirst ? form : bare);
+        StartOnce(state, formFirst ? bare : form);
+        formFirst = !formFirst;
     }
-    std::ranges::nth_element(heaps, heaps.begin() + heaps.size() / 2);
-    state.counters["heap_bytes"] = heaps[heaps.size() / 2];
-}
-
-void BM_StartForm(benchmark::State& state) {
-    StartUp(state, FormWindow);
-}
-
-void BM_StartBare(benchmark::State& state) {
-    StartUp(state, BareWindow);
+    // The median of five windows each, in turn: what else the process
+    // allocates or frees meanwhile (X events, a style's pixmap cache filled
+    // again) moves a single window's figure by a kilobyte or more either way.
+    for (std::size_t i = 0; i < form.heaps.size(); ++i) {
+        form.heaps[i] = HeapOfOne(form);
+        bare.heaps[i] = HeapOfOne(bare);
+    }
+    const auto perWindow = [&](Clock::duration total) {
+        return Microseconds(total) / static_cast<double>(state.iterations());
+    };
+    for (auto [side, name] : {std::pair{&form, "form"}, std::pair{&bare, "bare"}}) {
+        const std::string prefix(name);
+        state.counters[prefix + "_us"] = Median(side->whole);
+        state.counters[prefix + "_make_us"] = perWindow(side->made);
+        state.counters[prefix + "_show_us"] = perWindow(side->shown);
+        state.counters[prefix + "_heap"] = Median(side->heaps);
+    }
 }
 
 // The pairs run in interleaved rounds so that a slow spell of the machine
-// hits both sides of a ratio alike; the fastest round of each counts.
+// hits both sides of a ratio alike; the least round of each counts.
 constexpr int Rounds = 7;
 void RegisterRounds() {
     struct Benchmark {
@@ -302,8 +343,7 @@ void RegisterRounds() {
         {"BM_FromChars", BM_FromChars},
         {"BM_Guess", BM_Guess},
         {"BM_ThreeLabels", BM_ThreeLabels},
-        {"BM_StartForm", BM_StartForm},
-        {"BM_StartBare", BM_StartBare},
+        {"BM_StartUp", BM_StartUp},
     });
     for (int round = 0; round < Rounds; ++round) {
         for (const auto& b : benchmarks)
@@ -320,32 +360,31 @@ template <typename BenchmarkRun> bool DidNotRun(const BenchmarkRun& run) {
         return run.error_occurred;
 }
 
-// Keeps the fastest round of each benchmark, and its least heap: in the first
-// rounds a style's caches are still being filled, which adds half of the bare
+// Keeps the least of each benchmark's rounds (its time per iteration) and of
+// each of its counters, by "name" and "name/counter": in the first rounds a
+// style's caches are still being filled, which adds half of the bare
 // window's heap on X11.
 class Collector : public benchmark::ConsoleReporter {
 public:
-    struct Best {
-        double time = 0;
-        double heap = 0;
-    };
-    std::map<std::string, Best> best;
+    std::map<std::string, double> least;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || DidNotRun(run))
                 continue;
             const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            auto& entry = best[name];
-            if (entry.time == 0 || time < entry.time)
-                entry.time = time;
-            if (const auto heap = run.counters.find("heap_bytes"); heap != run.counters.end()) {
-                if (entry.heap == 0 || heap->second.value < entry.heap)
-                    entry.heap = heap->second.value;
-            }
+            Keep(name, run.GetAdjustedRealTime());
+            for (const auto& [counter, value] : run.counters)
+                Keep(name + "/" + counter, value.value);
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    void Keep(const std::string& key, double value) {
+        const auto [entry, added] = least.try_emplace(key, value);
+        if (!added && value < entry->second)
+            entry->second = value;
     }
 };
 
@@ -387,26 +426,24 @@ int main(int argc, char** argv) {
         const char* measured;
         const char* baseline;
         double target;
-        bool heap;
     };
     const auto pairs = std::to_array<Pair>({
-        {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 1.5,
-         false},
-        {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, false},
-        {"start-up time: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, false},
-        {"start-up heap: TForm1 / bare QWidget", "BM_StartForm", "BM_StartBare", 1.10, true},
+        {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 1.5},
+        {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25},
+        {"start-up time: TForm1 / bare QWidget", "BM_StartUp/form_us", "BM_StartUp/bare_us",
+         1.10},
+        {"start-up heap: TForm1 / bare QWidget", "BM_StartUp/form_heap", "BM_StartUp/bare_heap",
+         1.10},
     });
     std::printf("\nratios on %s\n%-45s %8s %8s  %s\n", qPrintable(QGuiApplication::platformName()),
                 "ratio", "measured", "target", "");
     bool allMet = true;
     for (const Pair& pair : pairs) {
-        const auto measured = collector.best.find(pair.measured);
-        const auto baseline = collector.best.find(pair.baseline);
-        if (measured == collector.best.end() || baseline == collector.best.end())
+        const auto measured = collector.least.find(pair.measured);
+        const auto baseline = collector.least.find(pair.baseline);
+        if (measured == collector.least.end() || baseline == collector.least.end())
             continue; // filtered out
-        const double a = pair.heap ? measured->second.heap : measured->second.time;
-        const double b = pair.heap ? baseline->second.heap : baseline->second.time;
-        const double ratio = a / b;
+        const double ratio = measured->second / baseline->second;
         const bool met = ratio <= pair.target;
         const bool tolerated = ratio <= pair.target * tolerance;
         allMet = allMet && tolerated;
