@@ -70,12 +70,11 @@ bool GameKeys::Handle(QEvent* event, QWidget* window, QAbstractButton* newGame) 
     if (event->type() != QEvent::Shortcut)
         return false;
     const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
+    // The window grabs no other keys.
     if (key == NewGameKey)
         newGame->click();
     else if (key == QuitKey)
         window->close();
-    else
-        return false;
     return true;
 }
 
