@@ -28,7 +28,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <initializer_list>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -36,6 +36,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -167,6 +167,8 @@ private slots:
     void enterDoesNothingWhileOkIsHidden();
     void enterWithModifierDoesNothing_data();
     void enterWithModifierDoesNothing();
+    void spaceClicksTheFocusedButton_data();
+    void spaceClicksTheFocusedButton();
     void okAndEnterGiveTheSameResult_data();
     void okAndEnterGiveTheSameResult();
     void newGameKeysStartOverFromAnyFocus_data();
@@ -874,6 +876,30 @@ void TestWindow::enterWithModifierDoesNothing() {
     QCOMPARE(okClicks.count(), 0);
     QCOMPARE(f->Label1->text(), ShownText::Intro);
     QCOMPARE(f->LabelVersuche->text(), QStringLiteral("0"));
+}
+
+void TestWindow::spaceClicksTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("attempts");
+    QTest::newRow("OK") << "Button1" << ShownText::TooSmall << "1";
+    QTest::newRow("neues Spiel") << "Button2" << ShownText::Intro << "0";
+}
+
+void TestWindow::spaceClicksTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(QString, message);
+    QFETCH(QString, attempts);
+    SHOW_FORM(f);
+    f->Game->Secret = 10;
+    Type(QStringLiteral("9"));
+    auto* button = f->findChild<QPushButton*>(focus);
+    button->setFocus();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QTest::keyClick(Focus(), Qt::Key_Space);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f->Label1->text(), message);
+    QCOMPARE(f->LabelVersuche->text(), attempts);
 }
 
 void TestWindow::okAndEnterGiveTheSameResult_data() {

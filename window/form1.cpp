@@ -12,6 +12,8 @@
 #include "keyboard.h"
 #include "screen.h"
 
+#include <QShortcutEvent>
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // A main window to assistive technology, not a filler. First of all:
     // from Qt 6.8 on, setting up the controls already asks for the window's
@@ -69,11 +71,16 @@ void TForm1::Edit1Change() {}
 void TForm1::Edit1EditingDone() {}
 
 bool TForm1::event(QEvent* event) {
-    return GameKeys::Handle(event, this, Button2) || QWidget::event(event);
+    if (event->type() == QEvent::Shortcut)
+        GameKeys::Handle(static_cast<QShortcutEvent*>(event), this, Button2);
+    return QWidget::event(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (!Button1->ClickOnEnter(event))
+    // Enter is taken even while the button is disabled.
+    if (TDefaultButton::IsEnterKey(event))
+        Button1->ClickAsDefault();
+    else
         QWidget::keyPressEvent(event);
 }
 

@@ -23,13 +23,9 @@ bool TDefaultButton::IsEnterKey(const QKeyEvent* event) {
     return IsReturnOrEnter(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-bool TDefaultButton::ClickOnEnter(QKeyEvent* event) {
-    if (!IsEnterKey(event))
-        return false;
+void TDefaultButton::ClickAsDefault() {
     if (isEnabled() && isVisible())
         click();
-    event->accept();
-    return true;
 }
 
 void TDefaultButton::keyPressEvent(QKeyEvent* event) {
@@ -66,16 +62,11 @@ void GameKeys::Grab(QWidget* window) {
     window->grabShortcut(QuitKey);
 }
 
-bool GameKeys::Handle(QEvent* event, QWidget* window, QAbstractButton* newGame) {
-    if (event->type() != QEvent::Shortcut)
-        return false;
-    const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
-    // The window grabs no other keys.
-    if (key == NewGameKey)
+void GameKeys::Handle(const QShortcutEvent* event, QWidget* window, QAbstractButton* newGame) {
+    if (event->key() == NewGameKey)
         newGame->click();
-    else if (key == QuitKey)
+    else if (event->key() == QuitKey)
         window->close();
-    return true;
 }
 
 TDigitsOnlyInput::TDigitsOnlyInput(QWidget* parent) : QLineEdit(parent) {}

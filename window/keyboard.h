@@ -10,16 +10,16 @@
 class QAbstractButton;
 class QInputMethodEvent;
 class QKeyEvent;
+class QShortcutEvent;
 
 // Enter (Return or keypad Enter, no modifier) anywhere in a window clicks its
 // default button, as in a dialog; QPushButton::setDefault only works there
 // (outside a dialog it marks the button for the style and accessibility).
 // The focused control sees the key first, so a line edit still reports
-// editingFinished, and the window hands what reaches it to ClickOnEnter; the
-// button itself passes Return and Enter on to the window, with any modifier.
-// The key is consumed even while the button is disabled. (The button and the
-// window themselves, not event filters: a filter object would cost every
-// window its own heap.)
+// editingFinished, and the window clicks the button on an Enter that reaches
+// it (ClickAsDefault); the button itself passes Return and Enter on to the
+// window, with any modifier. (The button and the window themselves, not
+// event filters: a filter object would cost every window its own heap.)
 class TDefaultButton : public QPushButton {
     Q_OBJECT
 
@@ -28,8 +28,8 @@ public:
 
     static bool IsEnterKey(const QKeyEvent* event);
 
-    // For the window's keyPressEvent: whether the key was Enter, taken here.
-    bool ClickOnEnter(QKeyEvent* event);
+    // Clicks unless the button is disabled or hidden.
+    void ClickAsDefault();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,9 +59,7 @@ protected:
 namespace GameKeys {
 
 void Grab(QWidget* window);
-
-// For the window's event(): whether the event was one of the keys, taken here.
-bool Handle(QEvent* event, QWidget* window, QAbstractButton* newGame);
+void Handle(const QShortcutEvent* event, QWidget* window, QAbstractButton* newGame);
 
 } // namespace GameKeys
 
