@@ -375,8 +375,11 @@ public:
                 continue;
             const std::string name = run.run_name.function_name;
             Keep(name, run.GetAdjustedRealTime());
-            for (const auto& [counter, value] : run.counters)
-                Keep(name + "/" + counter, value.value);
+            for (const auto& [counter, value] : run.counters) {
+                std::string key = name;
+                key.append("/").append(counter);
+                Keep(key, value.value);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -431,8 +434,7 @@ int main(int argc, char** argv) {
     const auto pairs = std::to_array<Pair>({
         {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 1.5},
         {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25},
-        {"start-up time: TForm1 / bare QWidget", "BM_StartUp/form_us", "BM_StartUp/bare_us",
-         1.10},
+        {"start-up time: TForm1 / bare QWidget", "BM_StartUp/form_us", "BM_StartUp/bare_us", 1.10},
         {"start-up heap: TForm1 / bare QWidget", "BM_StartUp/form_heap", "BM_StartUp/bare_heap",
          1.10},
     });
