@@ -40,10 +40,9 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 EQUIVALENT = HERE / "equivalent.tsv"
-# The README records the commit of the last whole run ("Last whole run:
-# commit `abc1234`"); --changed plants faults only in lines changed since.
-README = HERE.parent / "README.md"
-WHOLE_RUN = re.compile(r"Last whole run: commit `([0-9a-f]{7,40})`")
+# The commit the last whole run covered; --changed plants faults only in the
+# lines changed since.
+WHOLE_RUN = HERE / "whole-run"
 # A listed fault whose reason begins so is caught, by the tests on another Qt.
 ELSEWHERE = "caught on Qt "
 
@@ -269,10 +268,32 @@ def all_mutants(tree, patterns):
 
 
 def last_whole_run():
-    found = WHOLE_RUN.search(README.read_text())
-    if not found:
-        raise SystemExit(f"{README} records no whole run (\"Last whole run: commit `...`\")")
-    return found.group(1)
+    rows = [row.strip() for row in WHOLE_RUN.read_text().splitlines()
+            if row.strip() and not row.startswith("#")]
+    if len(rows) != 1 or not re.fullmatch(r"[0-9a-f]{7,40}", rows[0]):
+        raise SystemExit(f"{WHOLE_RUN} names no commit: want one line with its hash")
+    return rows[0]
+
+
+def sample(mutants, limit):
+    """At most LIMIT of the faults, the same ones for the same tree: the
+    files take turns, and within a file the faults go in an order drawn from
+    what they are, not where they stand, so that an unrelated edit above a
+    line does not change the choice."""
+    by_file = {}
+    for m in mutants:
+        by_file.setdefault(m.path, []).append(m)
+    for faults in by_file.values():
+        faults.sort(key=lambda m: hashlib.sha256("\t".join(m.key).encode()).digest())
+    chosen, turn = [], 0
+    while len(chosen) < min(limit, len(mutants)):
+        for faults in by_file.values():
+            if turn < len(faults) and len(chosen) < limit:
+                chosen.append(faults[turn])
+        turn += 1
+    # Back in file order: neighbours share a build.
+    order = {id(m): k for k, m in enumerate(mutants)}
+    return sorted(chosen, key=lambda m: order[id(m)])
 
 
 def changed_lines(since):
@@ -470,7 +491,10 @@ def main():
                              "tests still one at a time)")
     parser.add_argument("--changed", action="store_true",
                         help="only in the lines changed since the last whole run, whose "
-                             "commit the README records")
+                             "commit mutants/whole-run names")
+    parser.add_argument("--at-most", type=int, metavar="N",
+                        help="plant at most N of the faults, chosen the same way each time and "
+                             "spread over the files; the rest wait for the next whole run")
     parser.add_argument("paths", nargs="*", help="only these files or folders (game/, ...)")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, stop)
@@ -489,6 +513,11 @@ def main():
         if not mutants and not args.list:
             print("no fault to plant: no line of the sources changed")
             return 0
+    if args.at_most is not None and len(mutants) > args.at_most:
+        left = len(mutants) - args.at_most
+        mutants = sample(mutants, args.at_most)
+        print(f"{len(mutants)} of {len(mutants) + left} faults, spread over the files; "
+              f"{left} left for the next whole run (bash build.sh mutants --jobs 2)")
     last = build / "survivors.tsv"
     if args.survivors:
         keys = {tuple(line.split("\t")) for line in last.read_text().splitlines()} \
