@@ -127,7 +127,7 @@ bench)
     # any that misses a target fails the command.
     # Parsing does not depend on the display: offscreen alone.
     bench=$PWD/build-bench/bench/tombelo_bench
-    on_display=("$bench" --benchmark_filter='^BM_(Start|Guess$|ThreeLabels)' "${@:2}")
+    on_display=("$bench" --display-only "${@:2}")
     missed=()
     QT_QPA_PLATFORM=offscreen "$bench" "${@:2}" || missed+=(offscreen)
     QT_QPA_PLATFORM=xcb bash tests/sessions/xsession.sh -- "${on_display[@]}" || missed+=(X11)
@@ -168,11 +168,14 @@ mutants)
     ;;
 icons)
     install_packages librsvg2-bin imagemagick
-    for size in 16 24 32 48 64 128 256; do
+    # The sizes are CMakeLists.txt's.
+    sizes=$(sed -n 's/^set(TOMBELO_ICON_SIZES \(.*\))$/\1/p' CMakeLists.txt)
+    largest=$(sed -n 's/^set(TOMBELO_WINDOW_ICON_LARGEST \(.*\))$/\1/p' CMakeLists.txt)
+    for size in $sizes; do
         rsvg-convert --width "$size" --height "$size" packaging/icons/de.tombelo.tombelo.svg \
             --output "packaging/icons/de.tombelo.tombelo-$size.png"
-        # The same pixels for the window (up to 128 px), as BGRA bytes.
-        [ "$size" -gt 128 ] ||
+        # The same pixels for the window, as BGRA bytes.
+        [ "$size" -gt "$largest" ] ||
             convert "packaging/icons/de.tombelo.tombelo-$size.png" -depth 8 \
                 "BGRA:desktop/icons/de.tombelo.tombelo-$size.bgra"
     done

@@ -6,7 +6,7 @@
 
 #include <QAccessibleWidget>
 #include <algorithm>
-#include <forward_list>
+#include <vector>
 
 namespace {
 
@@ -16,10 +16,9 @@ struct TClassRole {
 };
 
 // Kept per class, not on each widget: a property of its own would cost
-// every window its own lists again. Nodes, not an array: the few entries
-// are never moved.
-std::forward_list<TClassRole>& ClassRoles() {
-    static std::forward_list<TClassRole> roles;
+// every window its own lists again.
+std::vector<TClassRole>& ClassRoles() {
+    static std::vector<TClassRole> roles;
     return roles;
 }
 
@@ -62,7 +61,7 @@ void SetAccessibleRole(const QMetaObject& type, QAccessible::Role role) {
     // Set again by every widget of the class; the first role holds.
     auto& roles = ClassRoles();
     if (std::ranges::find(roles, &type, &TClassRole::type) == roles.end()) {
-        roles.push_front({&type, role});
+        roles.push_back({&type, role});
     }
 }
 

@@ -13,27 +13,23 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSysInfo>
-#include <iterator>
+#include <array>
 
 namespace {
 
-// Renderings of packaging/icons/de.tombelo.tombelo.svg: small sizes are
-// drawn for their size rather than scaled down from a large one. None larger
-// than 128 px: X11 would be sent a 256 px one (256 KB) at every start, and
-// no title bar, task bar or window switcher draws one. A plain array, which
-// QList can refer to where it stands.
-// NOLINTNEXTLINE(modernize-avoid-c-arrays)
-constexpr QSize RenderedSizes[] = {QSize(16, 16), QSize(24, 24), QSize(32, 32),
-                                   QSize(48, 48), QSize(64, 64), QSize(128, 128)};
+// Renderings of packaging/icons/de.tombelo.tombelo.svg, by their width in
+// pixels (the list is CMakeLists.txt's): small sizes are drawn for their size
+// rather than scaled down from a large one.
+constexpr std::array RenderedSizes{TOMBELO_WINDOW_ICON_SIZES};
 
 // The smallest rendering at least as large as SIZE, else the largest.
 int RenderingFor(const QSize& size) {
     const int wanted = qMax(size.width(), size.height());
-    for (const QSize& rendered : RenderedSizes) {
-        if (rendered.width() >= wanted)
-            return rendered.width();
+    for (const int rendered : RenderedSizes) {
+        if (rendered >= wanted)
+            return rendered;
     }
-    return std::end(RenderedSizes)[-1].width();
+    return RenderedSizes.back();
 }
 
 // A rendering's pixels, stored in the program as they are drawn, so that
@@ -98,10 +94,12 @@ public:
     }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        // The list refers to the sizes where they stand.
-        if (mode == QIcon::Normal && state == QIcon::Off)
-            return QList<QSize>::fromReadOnlyData(RenderedSizes);
-        return {};
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const int rendered : RenderedSizes)
+                sizes.append(QSize(rendered, rendered));
+        }
+        return sizes;
     }
 
     bool isNull() override { return false; }

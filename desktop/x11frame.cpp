@@ -4,7 +4,10 @@
 
 #include "x11frame.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -14,7 +17,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <xcb/xcb.h>
 
 namespace {
@@ -63,6 +65,36 @@ private:
     std::span<const uint32_t> values_;
 };
 
+// Ends LOOP when a property of a window changes, as the X server tells the
+// window's owner (Qt's windows listen for property changes).
+class TPropertyWatch final : public QAbstractNativeEventFilter {
+public:
+    TPropertyWatch(xcb_window_t window, xcb_atom_t property, QEventLoop* loop)
+        : window_(window), property_(property), loop_(loop) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TPropertyWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TPropertyWatch(const TPropertyWatch&) = delete;
+    TPropertyWatch& operator=(const TPropertyWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == window_ && notify->atom == property_)
+            loop_->quit();
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t property_;
+    QEventLoop* loop_;
+};
+
 } // namespace
 
 std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
@@ -105,38 +137,31 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
     // The native window exists from here on, still unmapped.
     const auto id = static_cast<xcb_window_t>(window->winId());
 
-    // Every field set one by one: zeroing the whole event makes some
-    // compilers (GCC for armhf) call an unfortified memset.
-    xcb_client_message_event_t message;
+    // The window manager answers by setting _NET_FRAME_EXTENTS on the window.
+    // Watched for before the request goes out, so that no answer is missed.
+    QEventLoop answered;
+    const TPropertyWatch watch(id, extents, &answered);
+    xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.sequence = 0;
     message.window = id;
     message.type = request;
-    for (auto& word : message.data.data32)
-        word = 0;
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 
-    // The window manager answers by setting _NET_FRAME_EXTENTS on the window,
-    // within a few milliseconds; on a busy machine it has been seen to take
-    // more than 200. It said it would answer, so the wait is only bounded
-    // against one that breaks its word.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const Property property(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL),
-                                XCB_ATOM_CARDINAL);
-        const std::span<const uint32_t> values = property.Values();
-        if (values.size() == 4) {
-            // Left, right, top, bottom, in the X server's pixels; at a scale
-            // of 2 a frame 1 pixel wide is half a pixel of the window's.
-            const qreal ratio = window->devicePixelRatioF();
-            return QMarginsF(values[0] / ratio, values[2] / ratio, values[1] / ratio,
-                             values[3] / ratio);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
+    // Within a few milliseconds as a rule; on a busy machine it has been seen
+    // to take more than 200. It said it would answer, so the wait is only
+    // bounded against one that breaks its word.
+    QTimer::singleShot(std::chrono::seconds(1), &answered, &QEventLoop::quit);
+    answered.exec(QEventLoop::ExcludeUserInputEvents);
+    const Property property(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL), XCB_ATOM_CARDINAL);
+    const std::span<const uint32_t> values = property.Values();
+    if (values.size() != 4)
+        return std::nullopt;
+    // Left, right, top, bottom, in the X server's pixels; at a scale of 2 a
+    // frame 1 pixel wide is half a pixel of the window's.
+    const qreal ratio = window->devicePixelRatioF();
+    return QMarginsF(values[0] / ratio, values[2] / ratio, values[1] / ratio, values[3] / ratio);
 }

@@ -13,5 +13,6 @@ class QWidget;
 // not mapped yet, asked for with _NET_REQUEST_FRAME_EXTENTS, in the widget's
 // own (device-independent) pixels. No frame where no window manager runs;
 // nothing where the platform is not X11, or the window manager does not
-// answer in time.
+// answer within a second. While it waits it runs the event loop, without
+// user input.
 std::optional<QMarginsF> RequestFrameExtents(QWidget* window);

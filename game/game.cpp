@@ -7,32 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <bit>
 #include <chrono>
 #include <ctime>
 #include <limits>
 #include <random>
-#include <type_traits>
 #include <utility>
 
 namespace {
 
 constexpr qsizetype MaxTextLength = 255;
-
-using Guess = std::optional<std::int32_t>;
-static_assert(sizeof(Guess) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Guess>);
-
-// A guess made whole in one register, the way it is returned: the value in
-// its first four bytes, the flag that it is there in the fifth. Built from
-// its two members, GCC writes them to the stack and reads them back as one,
-// and that read waits for both writes: it took a third of the time of
-// reading a typed guess.
-Guess Engaged(std::uint32_t bits) {
-    constexpr bool little = std::endian::native == std::endian::little;
-    constexpr int valueShift = little ? 0 : 32;
-    constexpr std::uint64_t flag = std::uint64_t{1} << (little ? 32 : 24);
-    return std::bit_cast<Guess>(std::uint64_t{bits} << valueShift | flag);
-}
 
 int DigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9')
@@ -48,24 +31,6 @@ int DigitValue(char16_t c) {
 
 std::optional<std::int32_t> ParseGuessText(QStringView text) {
     const qsizetype n = text.size();
-    // What typing brings: up to ten decimal digits, which fit in 64 bits.
-    if (n > 0 && n <= 10) {
-        const char16_t* p = text.utf16();
-        std::uint64_t value = 0;
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            const unsigned digit = unsigned{p[i]} - unsigned{u'0'};
-            if (digit > 9)
-                break;
-            value = value * 10 + digit;
-        }
-        if (i == n)
-            return value > 0x7FFFFFFFu ? std::nullopt : Engaged(static_cast<std::uint32_t>(value));
-        // No blank or sign can follow a digit, and a prefix only a single
-        // "0" ("0x1F"): the rest is for the full reading below.
-        if (i > 1 || (i == 1 && p[0] != u'0'))
-            return std::nullopt;
-    }
     if (n > MaxTextLength)
         return std::nullopt;
     qsizetype i = 0;
@@ -126,7 +91,7 @@ std::optional<std::int32_t> ParseGuessText(QStringView text) {
     auto bits = static_cast<std::uint32_t>(value);
     if (negative)
         bits = 0u - bits;
-    return Engaged(bits);
+    return static_cast<std::int32_t>(bits);
 }
 
 std::int32_t ScaleToSecret(std::uint32_t x) {

@@ -28,20 +28,10 @@ CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffosco
 ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support arch-test dpkg-dev)
 # Debian's release architectures.
 ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
-MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
 
 # The version the package is built at, from debian/changelog.
 package_version() {
     dpkg-parsechangelog -l debian/changelog -S Version
-}
-
-# The Debian release this machine runs, as the archive names it.
-this_release() {
-    if grep -q sid /etc/debian_version; then
-        echo unstable
-    else
-        (. /etc/os-release && echo "$VERSION_CODENAME")
-    fi
 }
 
 # root_options RELEASE: sets ROOT_OPTIONS to what mmdebstrap and piuparts
@@ -233,9 +223,10 @@ build_for() {
 
 # hardening_of ROOT ARCH: every hardening feature that ARCH has is in the
 # game built for it, as the root's hardening-check reads it. Control-flow
-# protection exists on x86 alone, branch protection on arm64 alone.
+# protection exists on x86 alone, branch protection on arm64 alone; the
+# fortified calls are left to blhc (see package-check).
 hardening_of() {
-    local root=$1 arch=$2 options=()
+    local root=$1 arch=$2 options=(--nofortify)
     in_root "$root" apt-get install -y -q --no-install-recommends devscripts binutils-multiarch \
         >/dev/null
     case $arch in
@@ -440,15 +431,21 @@ package-check)
         { echo "the software catalogue does not list the game" >&2; exit 1; }
     zcat "$catalogue" | grep -q '<icon type="cached"' ||
         { echo "the software catalogue has no icon for the game" >&2; exit 1; }
+    # English first, German beside it.
+    zcat "$catalogue" | grep -q '<summary>Guess a number from 1 to 1000</summary>' &&
+        zcat "$catalogue" | grep -q '<summary xml:lang="de">Errate eine Zahl zwischen 1 und 1000</summary>' ||
+        { echo "the software catalogue lacks the English or the German summary" >&2; exit 1; }
     # PNG, or JPEG XL from AppStream 1.2 on.
     find "$composed" -path '*icons*' -name 'de.tombelo.tombelo.*' | grep -q . ||
         { echo "composing the catalogue drew no icon" >&2; exit 1; }
-    echo "software catalogue: the game with its icon"
+    echo "software catalogue: the game with its icon, in English and in German"
     # Position-independent, stack protector, read-only relocations, immediate
     # binding, control-flow protection: none may be missing. Branch protection
     # exists on arm64 alone; Debian 13's hardening-check asks for it on every
-    # architecture.
-    hardening_options=()
+    # architecture. Whether the sources were built with _FORTIFY_SOURCE is
+    # blhc's to check, line by line; hardening-check only guesses it from the
+    # calls it finds in the program, and a program needs no fortifiable call.
+    hardening_options=(--nofortify)
     if [ "$arch" != arm64 ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
         hardening_options+=(--nobranchprotection)
     fi

@@ -156,6 +156,7 @@ private slots:
     void centredOnScreen_data();
     void centredOnScreen();
     void madeWhereItGoes();
+    void frameOfABusyWindowManager_data();
     void frameOfABusyWindowManager();
     void accessKeyIsMarked();
 
@@ -634,19 +635,29 @@ void TestWindow::madeWhereItGoes() {
     QCOMPARE(*made.Position(), f->pos());
 }
 
+void TestWindow::frameOfABusyWindowManager_data() {
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<std::optional<QMarginsF>>("frame");
+    // The frame it tells is waited for, not taken for none.
+    QTest::newRow("answers after 300 ms") << 300 << std::optional<QMarginsF>(QMarginsF(1, 3, 2, 4));
+    // One that breaks its word is waited for a second, not for ever.
+    QTest::newRow("answers after 1.6 s") << 1600 << std::optional<QMarginsF>();
+}
+
 void TestWindow::frameOfABusyWindowManager() {
+    QFETCH(int, delay);
+    QFETCH(std::optional<QMarginsF>, frame);
     if (!X11WithoutWindowManager())
         QSKIP("the slow window manager runs only in an X11 session without one");
     QString why;
     // Left, right, top, bottom.
     const auto manager =
-        TSlowWindowManager::Start(std::chrono::milliseconds(300), {1, 2, 3, 4}, &why);
+        TSlowWindowManager::Start(std::chrono::milliseconds(delay), {1, 2, 3, 4}, &why);
     if (!manager)
         QSKIP(qPrintable(why));
-    // The frame it tells is waited for, not taken for none.
     QWidget window;
     window.resize(100, 50);
-    QCOMPARE(RequestFrameExtents(&window), std::optional<QMarginsF>(QMarginsF(1, 3, 2, 4)));
+    QCOMPARE(RequestFrameExtents(&window), frame);
 }
 
 void TestWindow::centredOnScreen_data() {
@@ -1006,7 +1017,7 @@ void TestWindow::newGameKeysActBeforeTheNextKey() {
 void TestWindow::windowHasTheGamesIcon() {
     SHOW_FORM(f);
     const QIcon icon = f->windowIcon();
-    for (const int size : {16, 24, 32, 48, 64, 128}) {
+    for (const int size : {TOMBELO_WINDOW_ICON_SIZES}) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
         const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();

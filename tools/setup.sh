@@ -3,8 +3,8 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Sourced by build.sh and packaging/package.sh: what each command installs,
-# and how.
+# Sourced by build.sh and the scripts it calls: what each command installs,
+# and how, and which Debian this is.
 
 # shellcheck disable=SC2034 # read by the scripts that source this
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
@@ -35,4 +35,16 @@ install_packages() {
 # The tree as it is, without builds or history, as a tar stream.
 source_tar() {
     tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache -cf - .
+}
+
+# shellcheck disable=SC2034
+MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
+
+# The Debian release this machine runs, as the archive names it.
+this_release() {
+    if grep -q sid /etc/debian_version; then
+        echo unstable
+    else
+        (. /etc/os-release && echo "$VERSION_CODENAME")
+    fi
 }

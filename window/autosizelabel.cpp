@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
-#include <memory>
 
 TAutoSizeLabel::TAutoSizeLabel(QWidget* parent) : QLabel(parent) {
     // A new text only posts a layout request to the parent (while it is
@@ -43,15 +42,12 @@ QSize TAutoSizeLabel::sizeHint() const {
         return hint_ + margins;
     const QFontMetrics fm(font());
     const QStringList lines = Lines();
-    // Not a growing list: its copies are memcpy and memmove calls whose size
-    // the compiler cannot check, and hardening-check then takes the whole
-    // program for one built without fortified functions.
-    // NOLINTNEXTLINE(modernize-avoid-c-arrays): made once, at its full size
-    const auto advances = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(lines.size()));
+    QList<int> advances;
+    advances.reserve(lines.size());
     int width = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        advances[i] = fm.horizontalAdvance(lines[i]);
-        width = std::max(width, advances[i]);
+    for (const QString& line : lines) {
+        advances.append(fm.horizontalAdvance(line));
+        width = std::max(width, advances.back());
     }
     // Hinted glyphs can draw a pixel past the advance, never a line's height.
     // Measuring the ink shapes the line once more, the costliest part of

@@ -8,12 +8,7 @@
 // already written the header when moc reads this one would change moc's
 // output, and two builds of the same tree would differ.
 #ifndef Q_MOC_RUN
-// The form's texts as literals built in: no translation has them, and
-// QCoreApplication::translate would decode each one anew onto the heap of
-// every window.
-#define TOMBELO_FORM_TEXT(text, disambiguation) QStringLiteral(text)
 #include "ui_form1.h"
-#undef TOMBELO_FORM_TEXT
 #endif
 
 #include <QWidget>

@@ -89,17 +89,6 @@ bool InsertsText(const QKeyEvent* event) {
     return text.at(0).category() != QChar::Other_Control;
 }
 
-// Built anew rather than with removeIf, whose inlined move of the rest is
-// an unchecked memmove (hardening-check's Fortify test says "no").
-QString DigitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (IsAsciiDigit(c))
-            digits.append(c);
-    }
-    return digits;
-}
-
 } // namespace
 
 bool TDigitsOnlyInput::IsDigitText(const QString& text) {
@@ -118,8 +107,9 @@ void TDigitsOnlyInput::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     // Keep the composition and the digits, drop the rest of the commit.
+    QString digits = event->commitString();
+    digits.removeIf([](QChar c) { return !IsAsciiDigit(c); });
     QInputMethodEvent digitsOnly(event->preeditString(), event->attributes());
-    digitsOnly.setCommitString(DigitsOf(event->commitString()), event->replacementStart(),
-                               event->replacementLength());
+    digitsOnly.setCommitString(digits, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&digitsOnly);
 }
