@@ -11,84 +11,90 @@
 #include <ctime>
 #include <limits>
 #include <random>
-#include <utility>
 
 namespace {
 
 constexpr qsizetype MaxTextLength = 255;
+// No base reads more than 32 bits.
+constexpr std::uint64_t Largest = 0xFFFFFFFFu;
 
-int DigitValue(char16_t c) {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
+// The value of C as a digit of BASE; BASE or more where it is none.
+template <unsigned Base> unsigned DigitOf(char16_t c) {
+    const unsigned decimal = unsigned{c} - unsigned{u'0'};
+    if (Base <= 10 || decimal < 10)
+        return decimal;
     if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
+        return c - u'a' + 10u;
     if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+        return c - u'A' + 10u;
+    return Base;
+}
+
+// The number the characters from FIRST to LAST spell in BASE; none where one
+// is no digit of it, where there are none, or past 32 bits. The base is a
+// constant, so that each digit costs a few instructions.
+template <unsigned Base>
+std::optional<std::uint64_t> ReadDigits(const char16_t* first, const char16_t* last) {
+    if (first == last)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (; first != last; ++first) {
+        const unsigned digit = DigitOf<Base>(*first);
+        if (digit >= Base)
+            return std::nullopt;
+        value = value * Base + digit;
+        if (value > Largest)
+            return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
 
 std::optional<std::int32_t> ParseGuessText(QStringView text) {
-    const qsizetype n = text.size();
-    if (n > MaxTextLength)
+    if (text.size() > MaxTextLength)
         return std::nullopt;
-    qsizetype i = 0;
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p != end && (*p == u' ' || *p == u'\t'))
+        ++p;
 
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = p != end && *p == u'-';
+    if (p != end && (*p == u'-' || *p == u'+'))
+        ++p;
 
     unsigned base = 10;
-    if (i < n) {
-        const char16_t c = text[i].unicode();
-        if (c == u'$' || c == u'x' || c == u'X') {
+    if (p != end) {
+        if (*p == u'$' || *p == u'x' || *p == u'X') {
             base = 16;
-            ++i;
-        } else if (c == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+            ++p;
+        } else if (*p == u'0' && end - p > 1 && (p[1] == u'x' || p[1] == u'X')) {
             base = 16;
-            i += 2;
-        } else if (c == u'%') {
+            p += 2;
+        } else if (*p == u'%') {
             base = 2;
-            ++i;
-        } else if (c == u'&') {
+            ++p;
+        } else if (*p == u'&') {
             base = 8;
-            ++i;
+            ++p;
         }
     }
 
-    while (i + 1 < n && text[i] == u'0')
-        ++i;
-    if (i == n)
-        return std::nullopt;
-
-    // Past this many digits (leading zeros are gone) no base fits in 32 bits,
-    // and below it the value cannot overflow 64 bits.
-    const qsizetype digits = n - i;
-    const qsizetype maxDigits = base == 10 ? 10 : base == 16 ? 8 : base == 8 ? 11 : 32;
-    if (digits > maxDigits)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < n; ++i) {
-        const int digit = DigitValue(text[i].unicode());
-        if (digit < 0 || std::cmp_greater_equal(digit, base))
-            return std::nullopt;
-        value = value * base + static_cast<unsigned>(digit);
-    }
+    // Leading zeros read as digits of the value 0.
+    const std::optional<std::uint64_t> value = base == 10   ? ReadDigits<10>(p, end)
+                                               : base == 16 ? ReadDigits<16>(p, end)
+                                               : base == 8  ? ReadDigits<8>(p, end)
+                                                            : ReadDigits<2>(p, end);
     // In base 10 the sign belongs to the range; other bases give a 32-bit
     // pattern that the sign negates afterwards.
-    const std::uint64_t limit = base != 10 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
-    if (value > limit)
+    const std::uint64_t limit = base != 10 ? Largest : negative ? 0x80000000u : 0x7FFFFFFFu;
+    if (!value || *value > limit)
         return std::nullopt;
 
     // Unsigned arithmetic wraps, and a signed 32-bit value is its two's
     // complement pattern, so "-$80000000" and "-2147483648" need no signed
     // negation.
-    auto bits = static_cast<std::uint32_t>(value);
+    auto bits = static_cast<std::uint32_t>(*value);
     if (negative)
         bits = 0u - bits;
     return static_cast<std::int32_t>(bits);

@@ -527,12 +527,16 @@ bool X11WithoutWindowManager() {
 }
 
 // A window manager on a connection of its own that answers a request for a
-// window's frame only after a while, as one on a busy machine does.
+// window's frame only after a while, as one on a busy machine does; and
+// 600 ms later, if it is given one, once more with another frame.
 class TSlowWindowManager {
+    using Frame = std::array<uint32_t, 4>;
+
 public:
     // Starts one, or leaves in *why what keeps it from starting.
-    static std::unique_ptr<TSlowWindowManager>
-    Start(std::chrono::milliseconds delay, const std::array<uint32_t, 4>& frame, QString* why) {
+    static std::unique_ptr<TSlowWindowManager> Start(std::chrono::milliseconds delay,
+                                                     const Frame& frame, QString* why,
+                                                     std::optional<Frame> second = {}) {
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(c) != 0) {
             xcb_disconnect(c);
@@ -550,7 +554,8 @@ public:
             *why = QStringLiteral("a window manager runs in this session");
             return {};
         }
-        return std::unique_ptr<TSlowWindowManager>(new TSlowWindowManager(c, root, delay, frame));
+        return std::unique_ptr<TSlowWindowManager>(
+            new TSlowWindowManager(c, root, delay, frame, second));
     }
 
     ~TSlowWindowManager() {
@@ -566,7 +571,7 @@ public:
 
 private:
     TSlowWindowManager(xcb_connection_t* c, xcb_window_t root, std::chrono::milliseconds delay,
-                       const std::array<uint32_t, 4>& frame)
+                       const Frame& frame, std::optional<Frame> second)
         : c_(c), root_(root), supported_(XAtom(c, "_NET_SUPPORTED")) {
         const xcb_atom_t request = XAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
         const xcb_atom_t extents = XAtom(c, "_NET_FRAME_EXTENTS");
@@ -575,7 +580,7 @@ private:
         std::free(xcb_request_check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root,
                                                                    supported_, XCB_ATOM_ATOM, 32, 1,
                                                                    &request)));
-        answerer_ = std::thread([this, request, extents, delay, frame] {
+        answerer_ = std::thread([this, request, extents, delay, frame, second] {
             while (!stop_) {
                 const XReply<xcb_generic_event_t> event(xcb_poll_for_event(c_), &std::free);
                 if (!event) {
@@ -592,6 +597,12 @@ private:
                 xcb_change_property(c_, XCB_PROP_MODE_REPLACE, message->window, extents,
                                     XCB_ATOM_CARDINAL, 32, 4, frame.data());
                 xcb_flush(c_);
+                if (second) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, message->window, extents,
+                                        XCB_ATOM_CARDINAL, 32, 4, second->data());
+                    xcb_flush(c_);
+                }
             }
         });
     }
@@ -637,22 +648,29 @@ void TestWindow::madeWhereItGoes() {
 
 void TestWindow::frameOfABusyWindowManager_data() {
     QTest::addColumn<int>("delay");
+    QTest::addColumn<bool>("answersTwice");
     QTest::addColumn<std::optional<QMarginsF>>("frame");
+    const std::optional<QMarginsF> first(QMarginsF(1, 3, 2, 4));
     // The frame it tells is waited for, not taken for none.
-    QTest::newRow("answers after 300 ms") << 300 << std::optional<QMarginsF>(QMarginsF(1, 3, 2, 4));
+    QTest::newRow("answers after 300 ms") << 300 << false << first;
+    // The first answer ends the wait: the frame is not read only once the
+    // second is up (the second answer comes at 900 ms).
+    QTest::newRow("answers after 300 ms and again") << 300 << true << first;
     // One that breaks its word is waited for a second, not for ever.
-    QTest::newRow("answers after 1.6 s") << 1600 << std::optional<QMarginsF>();
+    QTest::newRow("answers after 1.6 s") << 1600 << false << std::optional<QMarginsF>();
 }
 
 void TestWindow::frameOfABusyWindowManager() {
     QFETCH(int, delay);
+    QFETCH(bool, answersTwice);
     QFETCH(std::optional<QMarginsF>, frame);
     if (!X11WithoutWindowManager())
         QSKIP("the slow window manager runs only in an X11 session without one");
     QString why;
     // Left, right, top, bottom.
-    const auto manager =
-        TSlowWindowManager::Start(std::chrono::milliseconds(delay), {1, 2, 3, 4}, &why);
+    const auto manager = TSlowWindowManager::Start(
+        std::chrono::milliseconds(delay), {1, 2, 3, 4}, &why,
+        answersTwice ? std::optional(std::array<uint32_t, 4>{5, 6, 7, 8}) : std::nullopt);
     if (!manager)
         QSKIP(qPrintable(why));
     QWidget window;
