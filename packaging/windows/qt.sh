@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Qt for 64-bit Windows, cross-built with MinGW-w64 from this Debian
+# release's own qt6-base source (Debian's patches applied), against its Qt 6
+# host tools (moc, uic, rcc), which must be the same version. Only what the
+# game and its tests use is built: Core, Gui, Widgets and Test, the Windows
+# platform plugin and the Windows styles.
+#
+# The build is kept in a cache outside the tree and made once for each
+# source version and set of options; a build that was stopped goes on
+# where it stopped.
+#
+#   bash packaging/windows/qt.sh     builds it if needed and prints its prefix
+#
+# TOMBELO_CACHE moves the cache (default: ~/.cache/tombelo).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tools/setup.sh
+
+QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
+    dpkg-dev xz-utils)
+TOOLCHAIN=$PWD/packaging/windows/mingw-w64-x86_64.cmake
+# What the game needs of Qt, and nothing else: each part left out is
+# translation units not compiled (a full qtbase is some 1,100 steps of 4 to
+# 8 seconds each here).
+QT_OPTIONS=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF
+    -DFEATURE_freetype=OFF -DFEATURE_tabletevent=OFF -DFEATURE_sessionmanager=OFF
+    -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_ico=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_dockwidget=OFF
+)
+
+install_packages "${QT_PACKAGES[@]}"
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+# A new version, option, toolchain or patch makes a new build.
+key=$( { echo "$version"; printf '%s\n' "${QT_OPTIONS[@]}"; cat "$TOOLCHAIN";
+    cat packaging/windows/qt-patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-12)
+cache=${TOMBELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tombelo}/qt-$version-windows-x86_64-$key
+prefix=$cache/prefix
+if [ -e "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+mkdir -p "$cache"
+log=$cache/build.log
+echo "building Qt $version for Windows x86-64 once, into $cache (log: $log)" >&2
+
+# The source of exactly the host's version, from this release's archive,
+# through a source list of our own: the machine's apt sources stay as they
+# are.
+source=$cache/source
+if [ ! -e "$source/.unpacked" ]; then
+    release=$(this_release)
+    apt=$cache/apt
+    rm -rf "$apt" "$source"
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$source"
+    {
+        echo "deb-src $MIRROR $release main"
+        [ "$release" = unstable ] || echo "deb-src $MIRROR $release-updates main"
+    } >"$apt/sources.list"
+    apt_options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
+    if ! apt-get "${apt_options[@]}" update -q >"$apt/update.log" 2>&1 ||
+        ! (cd "$source" && apt-get "${apt_options[@]}" source -q "qt6-base=$version") \
+            >"$apt/source.log" 2>&1; then
+        cat "$apt/update.log" "$apt/source.log" 2>/dev/null | tail -n 20 >&2
+        echo "cannot fetch the source of qt6-base $version from $MIRROR ($release);" \
+            "TOMBELO_MIRROR names another mirror" >&2
+        exit 1
+    fi
+    tree=$(find "$source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+    for patch in packaging/windows/qt-patches/*.patch; do
+        [ -e "$patch" ] || continue
+        patch -d "$tree" -p1 --forward --quiet <"$patch"
+    done
+    touch "$source/.unpacked"
+fi
+tree=$(find "$source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+
+build=$cache/build
+if [ ! -e "$build/build.ninja" ]; then
+    echo "configuring" >&2
+    cmake -G Ninja -S "$tree" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}" >"$log" 2>&1 || {
+        tail -n 40 "$log" >&2
+        exit 1
+    }
+fi
+# Progress every twentieth of the way, not a line a step.
+echo "compiling (about half an hour on two cores)" >&2
+NINJA_STATUS="[%f/%t] " ninja -C "$build" >>"$log" 2>&1 &
+builder=$!
+trap 'kill "$builder" 2>/dev/null || true' EXIT
+shown=-1
+while kill -0 "$builder" 2>/dev/null; do
+    sleep 10
+    step=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" | tail -n 1 | tr -d '[]')
+    if [ -n "$step" ]; then
+        percent=$((100 * ${step%/*} / ${step#*/}))
+        if [ $((percent / 5)) != "$shown" ]; then
+            shown=$((percent / 5))
+            echo "  $percent % ($step steps, $((SECONDS / 60)) min)" >&2
+        fi
+    fi
+done
+if ! wait "$builder"; then
+    grep -B 2 -A 20 -m 1 'FAILED:' "$log" >&2 || tail -n 40 "$log" >&2
+    exit 1
+fi
+trap - EXIT
+ninja -C "$build" install >>"$log" 2>&1
+
+# What a user needs to build the same libraries again.
+{
+    echo "Qt $version for Windows x86-64"
+    echo "Source: Debian's source package qt6-base, version $version ($(this_release)),"
+    echo "with Debian's patches and packaging/windows/qt-patches/ applied."
+    echo "Built with $(x86_64-w64-mingw32-g++-posix --version | head -n 1), configured with:"
+    printf '  %s\n' "${QT_OPTIONS[@]}"
+} >"$prefix/BUILD-INFO.txt"
+touch "$prefix/.complete"
+echo "$prefix"
