@@ -28,6 +28,12 @@
 #                           lists the faults no test caught (--survivors: only the
 #                           last run's; --changed: only in the lines changed since
 #                           the last whole run)
+#   bash build.sh windows   the game for 64-bit Windows, cross-built against a Qt
+#                           built once from this release's qt6-base source and kept
+#                           in ~/.cache/tombelo: a portable zip and an installer
+#                           (build-windows/tombelo-VERSION-*)
+#   bash build.sh test-windows   that build's tests under Wine, then the installer:
+#                           installed, played through the window, uninstalled
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
 #                           desktop/icons/*.rgba (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
@@ -137,6 +143,12 @@ bench)
         echo "benchmark targets missed on: ${missed[*]}" >&2
         exit 1
     }
+    ;;
+windows)
+    exec bash packaging/windows/windows.sh
+    ;;
+test-windows)
+    exec bash packaging/windows/test-windows.sh
     ;;
 package | package-check | test-on | test-arch)
     # The package and the clean roots it is built and tested in.

@@ -15,4 +15,11 @@ class QWidget;
 // nothing where the platform is not X11, or the window manager does not
 // answer within a second. While it waits it runs the event loop, without
 // user input.
+#ifdef TOMBELO_X11
 std::optional<QMarginsF> RequestFrameExtents(QWidget* window);
+#else
+// A system without X11 (Windows) knows the frame of a window once it is made.
+inline std::optional<QMarginsF> RequestFrameExtents(QWidget*) {
+    return std::nullopt;
+}
+#endif

@@ -12,6 +12,12 @@
 #include <limits>
 #include <random>
 
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr qsizetype MaxTextLength = 255;
@@ -111,6 +117,10 @@ std::int32_t DrawSecret(std::uint32_t seed) {
 }
 
 std::uint32_t TickSeed() {
+#if defined(_WIN32)
+    // Windows' own tick counter, which counts the time it slept.
+    return static_cast<std::uint32_t>(GetTickCount64());
+#else
 #ifdef CLOCK_BOOTTIME
     // A tick counter goes on while the machine sleeps; CLOCK_MONOTONIC (and
     // steady_clock) would stop.
@@ -124,6 +134,7 @@ std::uint32_t TickSeed() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<std::uint32_t>(ms);
+#endif
 }
 
 void SetCaption(QLabel* label, const QString& text) {

@@ -85,6 +85,10 @@ if [ ! -e "$source/.unpacked" ]; then
     touch "$source/.unpacked"
 fi
 tree=$(find "$source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+# The linker stamps each DLL with this time rather than the build's: the
+# same source and options make the same bytes.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$tree/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 
 build=$cache/build
 if [ ! -e "$build/build.ninja" ]; then
