@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <array>
 
-int main() {
+// Qt's entry point on Windows calls main with the arguments, which the game
+// does not read.
+int main(int, char**) {
     // The game takes no command-line arguments, so none reaches Qt either
     // (-platform, -reverse, -qwindowgeometry, ...). Qt's environment
     // variables still configure it, as they do every Qt program.

@@ -229,6 +229,11 @@ void TestParse::drawSecretRepeatsForTheSameTick() {
 }
 
 void TestParse::tickSeedIsMillisecondsSinceBoot() {
+#ifdef _WIN32
+    // Under Wine, /proc/uptime would be read from Linux, whose clock Wine's
+    // tick counter does not follow to the millisecond.
+    QSKIP("Windows has no second count since boot to compare its tick counter with");
+#endif
     // The kernel's own count since boot, suspended time included, in
     // hundredths of a second.
     auto uptime = []() -> std::optional<std::uint32_t> {

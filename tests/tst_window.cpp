@@ -79,6 +79,15 @@ void CheckNewGameShown(const TForm1& f) {
 }
 
 // The outer rectangle in which a single line of text draws its ink.
+// The family that shows for Arial: on Linux fontconfig's metric twin of it,
+// which fonts-liberation brings; Windows has Arial itself (Wine maps it to
+// Liberation Sans below what a program sees).
+#ifdef _WIN32
+const QString ArialAsShown = QStringLiteral("Arial");
+#else
+const QString ArialAsShown = QStringLiteral("Liberation Sans");
+#endif
+
 QSize TextSize(const QFont& font, const QString& text) {
     const QFontMetrics fm(font);
     const QRect ink = fm.boundingRect(text);
@@ -317,8 +326,7 @@ void TestWindow::fonts() {
         const QString name = row.widget->objectName();
         QCOMPARE(row.widget->font().family(), QStringLiteral("Arial"));
         QVERIFY2(row.widget->font().pixelSize() == row.pixels, qPrintable(name));
-        // fontconfig's metric twin of Arial, which fonts-liberation brings.
-        QCOMPARE(QFontInfo(row.widget->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(row.widget->font()).family(), ArialAsShown);
         // Draft quality: the nearest match before a smoother one; and a
         // variable pitch, asked for rather than left to the default.
         const QFont font = row.widget->font();
@@ -1370,9 +1378,8 @@ void TestWindow::textsShowWhole() {
     for (const TAutoSizeLabel* label : {f->Label3, f->LabelVersuche})
         QCOMPARE(label->size(), TextSize(label->font(), label->text()));
 
-    // Labels on one line: the text's ink fits the label.
-    for (const QLabel* label :
-         std::initializer_list<const QLabel*>{f->Label1, f->Label2, f->Label3, f->LabelVersuche}) {
+    // The self-sizing ones hold their text's ink, whose size they are.
+    for (const TAutoSizeLabel* label : {f->Label3, f->LabelVersuche}) {
         const QSize text = TextSize(label->font(), label->text());
         const QSize room = label->contentsRect().size();
         QVERIFY2(text.width() <= room.width() && text.height() <= room.height(),
@@ -1382,6 +1389,27 @@ void TestWindow::textsShowWhole() {
                                 .arg(text.height())
                                 .arg(room.width())
                                 .arg(room.height())));
+    }
+    // The centred ones lose no ink at their sides, where a text wider than
+    // the label is cut off. Windows lays text out in whole pixels, and may
+    // make it a pixel wider than its label with all of its ink inside.
+    const int face = qGray(f->palette().color(QPalette::Button).rgb());
+    for (QLabel* label : std::initializer_list<QLabel*>{f->Label1, f->Label2}) {
+        const QImage image = label->grab(label->contentsRect()).toImage();
+        const QRect ink = InkBox(image, face);
+        const qreal ratio = image.devicePixelRatio();
+        const QSize text = TextSize(label->font(), label->text());
+        const QSize room = label->contentsRect().size();
+        QVERIFY2(!ink.isEmpty() && ink.left() > 0 && ink.right() < image.width() - 1 &&
+                     text.width() <= room.width() + 1 && text.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1: text %2x%3 in %4x%5, ink from x %6 to %7")
+                                .arg(label->objectName())
+                                .arg(text.width())
+                                .arg(text.height())
+                                .arg(room.width())
+                                .arg(room.height())
+                                .arg(ink.left() / ratio)
+                                .arg(ink.right() / ratio)));
     }
 
     // The statistics lines, at the spacing the label paints them with.
@@ -1404,7 +1432,6 @@ void TestWindow::textsShowWhole() {
     // label's last rows, where a line that does not fit would be cut off.
     const QImage painted = f->LabelStatistik->grab().toImage();
     const qreal ratio = painted.devicePixelRatio();
-    const int face = qGray(f->palette().color(QPalette::Button).rgb());
     const QRect statsInk = InkBox(painted, face);
     const QFontMetrics statsMetrics(stats->font());
     QVERIFY2(statsInk.top() / ratio < statsMetrics.ascent() &&

@@ -18,7 +18,9 @@ as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs the packages that are not installed yet.
+# Installs the packages that are not installed yet. Two of our commands that
+# run side by side (CI builds Qt for Windows beside the other stages) install
+# one after the other: apt-get would fail on the other's lock.
 install_packages() {
     local missing=()
     for package in "$@"; do
@@ -26,9 +28,12 @@ install_packages() {
             missing+=("$package")
     done
     if [ ${#missing[@]} -gt 0 ]; then
-        as_root apt-get update -q
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-            "${missing[@]}"
+        (
+            flock 9
+            as_root apt-get update -q
+            as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+                --no-install-recommends "${missing[@]}"
+        ) 9>"${TMPDIR:-/tmp}/tombelo-apt.lock"
     fi
 }
 

@@ -22,7 +22,7 @@ cd "$(dirname "$0")/../.."
 . tools/setup.sh
 
 QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-    dpkg-dev xz-utils)
+    qt6-translations-l10n dpkg-dev xz-utils)
 TOOLCHAIN=$PWD/packaging/windows/mingw-w64-x86_64.cmake
 # What the game needs of Qt, and nothing else: each part left out is
 # translation units not compiled (a full qtbase is some 1,100 steps of 4 to
@@ -123,6 +123,10 @@ if ! wait "$builder"; then
 fi
 trap - EXIT
 ninja -C "$build" install >>"$log" 2>&1
+# Qt's own texts in German, where Qt looks for them: Debian's translations of
+# the same version.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_de.qm "$prefix/translations/"
 
 # What a user needs to build the same libraries again.
 {
@@ -131,6 +135,8 @@ ninja -C "$build" install >>"$log" 2>&1
     echo "with Debian's patches and packaging/windows/qt-patches/ applied."
     echo "Built with $(x86_64-w64-mingw32-g++-posix --version | head -n 1), configured with:"
     printf '  %s\n' "${QT_OPTIONS[@]}"
+    echo "translations/qtbase_de.qm is from Debian's qt6-translations-l10n" \
+        "$(dpkg-query -W -f='${Version}' qt6-translations-l10n)."
 } >"$prefix/BUILD-INFO.txt"
 touch "$prefix/.complete"
 echo "$prefix"

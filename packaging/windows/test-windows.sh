@@ -18,10 +18,11 @@ TEST_WINDOWS_PACKAGES=(wine wine64 xvfb xauth x11-utils openbox dbus-daemon xdot
     imagemagick tesseract-ocr tesseract-ocr-deu fonts-liberation)
 bash packaging/windows/windows.sh
 install_packages "${TEST_WINDOWS_PACKAGES[@]}"
+qt=$(bash packaging/windows/qt.sh | tail -n 1)
 
 version=$(sed -n 's/^project(tombelo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 export WINEPREFIX=$PWD/build-windows/wine
 rm -rf "$WINEPREFIX"
 bash tests/sessions/xsession.sh --wm --needs "wine wineserver xdotool xclip import tesseract" -- \
-    bash packaging/windows/under-wine.sh "$PWD/build-windows/build" \
+    bash packaging/windows/under-wine.sh "$PWD/build-windows/build" "$qt" \
     "$PWD/build-windows/tombelo-$version-setup.exe"

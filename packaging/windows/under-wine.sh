@@ -10,10 +10,11 @@
 # from its Start-menu entry and played by keystrokes (its answers read off the
 # screen), and the silent uninstall leaves nothing of it behind.
 #
-#   under-wine.sh BUILD_DIR SETUP_EXE
+#   under-wine.sh BUILD_DIR QT_PREFIX SETUP_EXE
 set -euo pipefail
 build=$1
-setup=$2
+qt=$2
+setup=$3
 : "${WINEPREFIX:?a fresh Wine prefix}"
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing of the game needs them, and Wine would ask.
@@ -33,7 +34,17 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Libe
     >/dev/null
 
 echo "== the tests, as Windows programs"
-ctest --test-dir "$build" --output-on-failure
+# They find Qt's DLLs, and the C++ runtime's, where they were built.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+rm -f "$build"/tst_*.txt
+# Each test's report is in BUILD_DIR/NAME.txt: the failing ones are shown.
+WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)" \
+    ctest --test-dir "$build" || {
+    for report in "$build"/tst_*.txt; do
+        grep -q '^Totals: [0-9]* passed, 0 failed' "$report" || grep -v '^PASS ' "$report"
+    done
+    fail "a test failed"
+}
 
 echo "== silent install"
 wine "$setup" /S

@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
 
-WINDOWS_PACKAGES=(nsis zip icoutils qt6-translations-l10n binutils-mingw-w64-x86-64)
+WINDOWS_PACKAGES=(nsis zip icoutils binutils-mingw-w64-x86-64)
 prefix=$(bash packaging/windows/qt.sh | tail -n 1)
 install_packages "${WINDOWS_PACKAGES[@]}"
 
@@ -62,7 +62,7 @@ for file in "$stage/tombelo.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll;
     needed "$file"
 done | sort -u | xargs -r cp -t "$stage/"
 # Qt's own texts (the edit box's context menu) in German.
-cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
+cp "$prefix/translations/qtbase_de.qm" "$stage/translations/"
 # Qt finds its plugins and translations beside the program, wherever it is.
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
 strip_debug() { x86_64-w64-mingw32-strip --strip-unneeded "$@"; }
@@ -85,8 +85,6 @@ cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64-copyrigh
     echo "the MinGW-w64 licence (licenses/)."
     echo
     cat "$prefix/BUILD-INFO.txt"
-    echo "The translations are Debian's qt6-translations-l10n" \
-        "$(dpkg-query -W -f='${Version}' qt6-translations-l10n)."
 } >"$stage/BUILD-INFO.txt"
 
 # One time for every file, and every list in one order.
