@@ -10,7 +10,7 @@
 
 // Qt's entry point on Windows calls main with the arguments, which the game
 // does not read.
-int main(int, char**) {
+int main(int /*argc*/, char** /*argv*/) {
     // The game takes no command-line arguments, so none reaches Qt either
     // (-platform, -reverse, -qwindowgeometry, ...). Qt's environment
     // variables still configure it, as they do every Qt program.

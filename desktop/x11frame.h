@@ -19,7 +19,7 @@ class QWidget;
 std::optional<QMarginsF> RequestFrameExtents(QWidget* window);
 #else
 // A system without X11 (Windows) knows the frame of a window once it is made.
-inline std::optional<QMarginsF> RequestFrameExtents(QWidget*) {
+inline std::optional<QMarginsF> RequestFrameExtents(QWidget* /*window*/) {
     return std::nullopt;
 }
 #endif

@@ -14,9 +14,9 @@ std::function<void()> LeaveADeadWindowManager(QString* why) {
     return {};
 }
 
-std::unique_ptr<TSlowWindowManager> TSlowWindowManager::Start(std::chrono::milliseconds,
-                                                              const Frame&, QString* why,
-                                                              std::optional<Frame>) {
+std::unique_ptr<TSlowWindowManager> TSlowWindowManager::Start(std::chrono::milliseconds /*delay*/,
+                                                              const Frame& /*frame*/, QString* why,
+                                                              std::optional<Frame> /*second*/) {
     *why = QStringLiteral("only an X11 session has a window manager");
     return {};
 }
