@@ -65,8 +65,9 @@ done | sort -u | xargs -r cp -t "$stage/"
 cp "$prefix/translations/qtbase_de.qm" "$stage/translations/"
 # Qt finds its plugins and translations beside the program, wherever it is.
 printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
-strip_debug() { x86_64-w64-mingw32-strip --strip-unneeded "$@"; }
-strip_debug "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll "$stage"/styles/*.dll
+# Their symbols are of no use to a player, and more than half their size.
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll \
+    "$stage"/styles/*.dll
 
 # The licences, and what the libraries were built from.
 cp LICENSE "$stage/LICENSE.txt"
