@@ -37,6 +37,11 @@ install_packages() {
     fi
 }
 
+# The game's version, as CMakeLists.txt gives it.
+project_version() {
+    sed -n 's/^project(tombelo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+}
+
 # The tree as it is, without builds or history, as a tar stream.
 source_tar() {
     tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache -cf - .

@@ -20,7 +20,7 @@ bash packaging/windows/windows.sh
 install_packages "${TEST_WINDOWS_PACKAGES[@]}"
 qt=$(bash packaging/windows/qt.sh | tail -n 1)
 
-version=$(sed -n 's/^project(tombelo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+version=$(project_version)
 export WINEPREFIX=$PWD/build-windows/wine
 rm -rf "$WINEPREFIX"
 bash tests/sessions/xsession.sh --wm --needs "wine wineserver xdotool xclip import tesseract" -- \

@@ -22,7 +22,7 @@ install_packages "${WINDOWS_PACKAGES[@]}"
 
 out=build-windows
 build=$out/build
-version=$(sed -n 's/^project(tombelo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+version=$(project_version)
 name=tombelo-$version
 stage=$out/stage/$name
 # The time the files and the programs carry: the release's, from its changelog.
