@@ -28,12 +28,14 @@
 #                           lists the faults no test caught (--survivors: only the
 #                           last run's; --changed: only in the lines changed since
 #                           the last whole run)
-#   bash build.sh windows   the game for 64-bit Windows, cross-built against a Qt
-#                           built once from this release's qt6-base source and kept
-#                           in ~/.cache/tombelo: a portable zip and an installer
-#                           (build-windows/tombelo-VERSION-*)
-#   bash build.sh test-windows   that build's tests under Wine, then the installer:
-#                           installed, played through the window, uninstalled
+#   bash build.sh windows   the game for 64-bit Windows, cross-built on Debian 13
+#                           (in a fresh root of it elsewhere) against a Qt built
+#                           once from its qt6-base 6.8 source and kept in
+#                           ~/.cache/tombelo: a portable zip, an installer and
+#                           their SHA256SUMS (build-windows/)
+#   bash build.sh test-windows   that build's tests under Wine at 100 and 150 %,
+#                           light and dark; then an upgrade from an earlier
+#                           version, a game played through the window, uninstalled
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
 #                           desktop/icons/*.rgba (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
@@ -51,6 +53,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 . tools/setup.sh
+. tools/roots.sh
 
 # The release's default clang, with its runtime (the fuzzer and sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
@@ -86,7 +89,7 @@ test)
             yes >/dev/null &
             load+=($!)
         done
-        trap 'kill "${load[@]}" 2>/dev/null || true' EXIT
+        at_exit 'kill "${load[@]}" 2>/dev/null || true'
         start=$SECONDS
         ctest --test-dir build -L desktop --repeat until-fail:"$runs" --output-on-failure
         echo "under load: every desktop test passed $runs times in a row beside six busy" \
@@ -145,10 +148,11 @@ bench)
     }
     ;;
 windows)
-    exec bash packaging/windows/windows.sh
+    # From Debian 13's Qt 6.8, a long-term release, whatever this machine runs.
+    on_release trixie windows bash packaging/windows/windows.sh
     ;;
 test-windows)
-    exec bash packaging/windows/test-windows.sh
+    on_release trixie windows bash packaging/windows/test-windows.sh
     ;;
 package | package-check | test-on | test-arch)
     # The package and the clean roots it is built and tested in.

@@ -21,6 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
+. tools/roots.sh
 
 PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
 CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
@@ -32,57 +33,6 @@ ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
 # The version the package is built at, from debian/changelog.
 package_version() {
     dpkg-parsechangelog -l debian/changelog -S Version
-}
-
-# root_options RELEASE: sets ROOT_OPTIONS to what mmdebstrap and piuparts
-# need for a root of RELEASE. The unstable archive reached here may be a
-# snapshot whose Release file has expired.
-root_options() {
-    ROOT_OPTIONS=()
-    case $1 in
-    unstable | sid) ROOT_OPTIONS+=(--aptopt='Acquire::Check-Valid-Until "false"') ;;
-    esac
-}
-
-# Roots that a command enters: made with mmdebstrap, with /proc, /sys and
-# /dev of this machine inside while they are used; whatever happens,
-# nothing stays mounted.
-ROOTS=()
-unmount_roots() {
-    local root mount
-    for root in "${ROOTS[@]}"; do
-        for mount in dev sys proc; do
-            as_root umount --recursive --lazy "$root/$mount" 2>/dev/null || true
-        done
-    done
-}
-trap unmount_roots EXIT
-
-# make_root DIR RELEASE [mmdebstrap options...]: a fresh root of RELEASE in
-# DIR, its package lists fetched, ready to enter.
-make_root() {
-    local root=$1 release=$2
-    shift 2
-    ROOTS+=("$root")
-    unmount_roots
-    as_root rm -rf "$root"
-    root_options "$release"
-    as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" "$@" "$release" "$root" "$MIRROR"
-    as_root mount -t proc proc "$root/proc"
-    as_root mount --rbind /sys "$root/sys"
-    as_root mount --make-rslave "$root/sys"
-    as_root mount --rbind /dev "$root/dev"
-    as_root mount --make-rslave "$root/dev"
-    # mmdebstrap leaves no package lists behind.
-    in_root "$root" apt-get update -q >/dev/null
-}
-
-# in_root DIR COMMAND...: COMMAND as root in DIR, with a plain environment.
-in_root() {
-    local root=$1
-    shift
-    as_root chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 # build_deb DIR: builds the Debian package on this machine, from a copy of
@@ -408,7 +358,7 @@ package-check)
 
     # What the package installs, read from the package itself.
     scratch=$(mktemp -d)
-    trap 'rm -rf "$scratch"' EXIT
+    at_exit 'rm -rf "$scratch"'
     contents=$scratch/contents
     dpkg-deb -x "$deb" "$contents"
     desktop-file-validate "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
@@ -465,7 +415,7 @@ package-check)
     as_root piuparts "${piuparts_options[@]}" "$deb"
 
     # Debian's test of the installed package (debian/tests), on this machine.
-    trap 'rm -rf "$scratch"; as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true' EXIT
+    at_exit 'as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true'
     mkdir -p build-pkg/source
     source_tar | tar -xf - -C build-pkg/source
     autopkgtest -B "$deb" build-pkg/source -- null

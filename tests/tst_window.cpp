@@ -157,6 +157,7 @@ private slots:
     void contrastRatio();
     void blackTextsStayReadable_data();
     void blackTextsStayReadable();
+    void followsTheDesktopsScaleAndStyle();
     void fixedSizeWithoutMaximise();
     void centredOnScreen_data();
     void centredOnScreen();
@@ -447,6 +448,21 @@ void TestWindow::blackTextsStayReadable() {
         QVERIFY2(ContrastRatio(shown, palette.color(QPalette::Button)) >= 4.5,
                  qPrintable(w->objectName()));
     }
+}
+
+// A run that sets the desktop up (the Windows runs under Wine set its scale
+// and version) names what it set: the window must show at that scale and in
+// the style of that Windows, or the run tested another desktop than it says.
+void TestWindow::followsTheDesktopsScaleAndStyle() {
+    const QByteArray scale = qgetenv("TOMBELO_EXPECT_SCALE");
+    const QByteArray style = qgetenv("TOMBELO_EXPECT_STYLE");
+    if (scale.isEmpty() && style.isEmpty())
+        QSKIP("this run names no scale or style that the desktop was given");
+    SHOW_FORM(f);
+    if (!scale.isEmpty())
+        QCOMPARE(f->devicePixelRatio(), scale.toDouble());
+    if (!style.isEmpty())
+        QCOMPARE(f->style()->name(), QString::fromLatin1(style));
 }
 
 void TestWindow::fixedSizeWithoutMaximise() {

@@ -14,6 +14,14 @@ TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-u
     x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils
     orca speech-dispatcher bsdutils)
 
+# at_exit COMMAND: COMMAND is run when the script exits, after the clean-ups
+# added later (the last first); one EXIT trap holds them all.
+AT_EXIT=()
+at_exit() {
+    AT_EXIT=("$1" "${AT_EXIT[@]}")
+    trap 'for command in "${AT_EXIT[@]}"; do eval "$command"; done' EXIT
+}
+
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -40,6 +48,11 @@ install_packages() {
 # The game's version, as CMakeLists.txt gives it.
 project_version() {
     sed -n 's/^project(tombelo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+}
+
+# TOMBELO_CACHE: where Qt builds are kept, on this machine and in the roots.
+tombelo_cache() {
+    echo "${TOMBELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tombelo}"
 }
 
 # The tree as it is, without builds or history, as a tar stream.

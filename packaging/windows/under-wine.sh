@@ -5,16 +5,23 @@
 # SPDX-License-Identifier: MIT
 
 # Inside an X session with a window manager (tests/sessions/xsession.sh), in a
-# fresh Wine prefix: the cross-built tests as Windows programs, then the
-# installer as a player meets it. It installs silently, the game is started
-# from its Start-menu entry and played by keystrokes (its answers read off the
-# screen), and the silent uninstall leaves nothing of it behind.
+# fresh Wine prefix: the cross-built tests as Windows programs, at 100 % and
+# 150 %, in the light and the dark theme, as Windows 10 and 11; then the
+# installer as a player meets it. An earlier version is installed, and this
+# one over it while the game runs; the game is started from its Start-menu
+# entry and played by keystrokes (its answers read off the screen), and the
+# silent uninstall, again while the game runs, leaves nothing of it behind.
 #
-#   under-wine.sh BUILD_DIR QT_PREFIX SETUP_EXE
+#   under-wine.sh BUILD_DIR QT_PREFIX STAGE SETUP_EXE EARLIER_SETUP_EXE
+#
+# STAGE is the folder of the files SETUP_EXE installs; EARLIER_SETUP_EXE
+# installs an earlier version, which had one file more.
 set -euo pipefail
 build=$1
 qt=$2
-setup=$3
+stage=$3
+setup=$4
+earlier=$5
 : "${WINEPREFIX:?a fresh Wine prefix}"
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing of the game needs them, and Wine would ask.
@@ -28,48 +35,134 @@ fail() {
 
 wineboot --init >/dev/null 2>&1
 wineserver --wait
-# Wine has no Arial; fontconfig gives Linux the same metrics in Liberation
-# Sans, and so does this for the prefix.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
-    >/dev/null
+
+# Windows has Arial, Wine has not. Liberation Sans has Arial's metrics; under
+# Arial's name it is found by GDI and by DirectWrite alike, as Arial is on
+# Windows (a substitution in Wine's registry is seen by GDI alone, and Qt 6.8
+# lays text out through DirectWrite).
+fonts=$(winepath -u 'C:\windows\Fonts')
+python3 - "$fonts" <<'EOF'
+import sys
+from fontTools.ttLib import TTFont
+
+for style, file, suffix in (("Regular", "arial", ""), ("Bold", "arialbd", "-Bold"),
+                            ("Italic", "ariali", "-Italic"), ("Bold Italic", "arialbi", "-BoldItalic")):
+    font = TTFont(f"/usr/share/fonts/truetype/liberation/LiberationSans{suffix or '-Regular'}.ttf")
+    full = "Arial" if style == "Regular" else f"Arial {style}"
+    names = {1: "Arial", 4: full, 6: full.replace(" ", "-"), 16: "Arial"}
+    for record in font["name"].names:
+        if record.nameID in names:
+            record.string = names[record.nameID]
+    font.save(f"{sys.argv[1]}/{file}.ttf")
+EOF
+for pair in "Arial:arial" "Arial Bold:arialbd" "Arial Italic:ariali" "Arial Bold Italic:arialbi"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+        /v "${pair%%:*} (TrueType)" /t REG_SZ /d "${pair#*:}.ttf" /f >/dev/null
+done
+
+# set_desktop PERCENT THEME VERSION: the prefix's scale (LogPixels), light or
+# dark apps, and the Windows version Wine reports.
+set_desktop() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $(($1 * 96 / 100)) /f \
+        >/dev/null
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+        /v AppsUseLightTheme /t REG_DWORD /d "$([ "$2" = light ] && echo 1 || echo 0)" /f >/dev/null
+    winecfg -v "$3" >/dev/null 2>&1
+    # Read anew by the next program.
+    wineserver --kill
+    wineserver --wait
+}
 
 echo "== the tests, as Windows programs"
 # They find Qt's DLLs, and the C++ runtime's, where they were built.
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-rm -f "$build"/tst_*.txt
-# Each test's report is in BUILD_DIR/NAME.txt: the failing ones are shown.
-WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)" \
-    ctest --test-dir "$build" || {
-    for report in "$build"/tst_*.txt; do
-        grep -q '^Totals: [0-9]* passed, 0 failed' "$report" || grep -v '^PASS ' "$report"
+export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+for version in win10 win11; do
+    for percent in 100 150; do
+        for theme in light dark; do
+            set_desktop "$percent" "$theme" "$version"
+            rm -f "$build"/tst_*.txt
+            # Each test's report is in BUILD_DIR/NAME.txt: the failing ones are
+            # shown.
+            # What the tests hold the window to: the scale, Qt's style for
+            # that Windows, and the desktop's own palette dark or light.
+            expected=(TOMBELO_EXPECT_SCALE="$(awk "BEGIN { print $percent / 100 }")"
+                TOMBELO_EXPECT_STYLE="$([ "$version" = win11 ] && echo windows11 || echo windowsvista)")
+            [ "$theme" = light ] || expected+=(TOMBELO_EXPECT_DARK=1)
+            if ! env "${expected[@]}" ctest --test-dir "$build" >"$build/ctest.log" 2>&1; then
+                cat "$build/ctest.log"
+                for report in "$build"/tst_*.txt; do
+                    grep -q '^Totals: [0-9]* passed, 0 failed' "$report" || grep -v '^PASS ' "$report"
+                done
+                fail "a test failed at $percent %, $theme, $version"
+            fi
+            echo "  $version, $percent %, $theme: $(grep 'tests passed' "$build/ctest.log")"
+        done
     done
-    fail "a test failed"
-}
+done
+set_desktop 100 light win10
+unset WINEPATH
 
-echo "== silent install"
-wine "$setup" /S
-wineserver --wait
 user_dir=$(winepath -u 'C:\users' | sed 's|/$||')/$(wine cmd /c 'echo %USERNAME%' | tr -d '\r')
 install_dir=$user_dir/AppData/Local/Programs/Tombelo
 link=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Tombelo.lnk
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\de.tombelo.tombelo'
+
+# The game, started as a user starts it: from its entry in the Start menu;
+# start /wait ends with the game's exit status. Its process in $game, its
+# window in $window.
+start_game() {
+    wine start /wait /unix "$link" &
+    game=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tombelo$' | head -n 1) ||
+        fail "the game's window did not appear"
+}
+# Waits for the game started last to end, or fails after 30 seconds.
+game_ended() {
+    local _
+    for _ in $(seq 300); do
+        kill -0 "$game" 2>/dev/null || { wait "$game" || true; return 0; }
+        sleep 0.1
+    done
+    fail "the game still runs: $1"
+}
+# The installed files, one path a line, as the stage lists them.
+installed_files() { (cd "$install_dir" && find . -type f | LC_ALL=C sort); }
+
+echo "== an earlier version, installed"
+wine "$earlier" /S
+wineserver --wait
 [ -f "$install_dir/tombelo.exe" ] || fail "nothing installed in $install_dir"
+earlier_files=$(installed_files)
+echo "installed the earlier version: $(wc -l <<<"$earlier_files") files"
+
+echo "== this version over it, while the game runs"
+start_game
+wine "$setup" /S
+wineserver --wait
+game_ended "after the installer"
+expected=$( { (cd "$stage" && find . -type f); echo ./uninstall.exe; } | LC_ALL=C sort)
+[ "$(installed_files)" = "$expected" ] ||
+    fail "the upgrade left other files than this version's: $(diff <(echo "$expected") <(installed_files))"
+[ "$(comm -23 <(echo "$earlier_files") <(echo "$expected") | wc -l)" -gt 0 ] ||
+    fail "the earlier version shipped no file more, so the upgrade proved nothing"
 [ -f "$link" ] || fail "no Start-menu entry at $link"
-wine reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
-echo "installed: $(find "$install_dir" -type f | wc -l) files, a Start-menu entry, $key"
+links=$(find "$(dirname "$link")" -iname '*tombelo*' | wc -l)
+[ "$links" = 1 ] || fail "$links Start-menu entries"
+entries=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
+    grep -ic tombelo || true)
+[ "$entries" = 1 ] || fail "$entries uninstall entries"
+shown=$(wine reg query "$key" /v DisplayVersion | tr -d '\r' | awk '/DisplayVersion/ { print $3 }')
+grep -q -- "-$shown-setup.exe\$" <<<"$setup" || fail "the uninstall entry shows version $shown"
+echo "upgraded: the game was closed, exactly this version's $(wc -l <<<"$expected") files," \
+    "one Start-menu entry, one uninstall entry ($shown)"
 
 echo "== a game through the real window"
-# Started as a user starts it: from its entry in the Start menu; start /wait
-# ends with the game's exit status.
-wine start /wait /unix "$link" &
-game=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tombelo$' | head -n 1) ||
-    fail "the game's window did not appear"
+start_game
 xdotool windowactivate --sync "$window"
-sleep 1
 
-# The window's message, read off the screen.
-message() {
+# What the window shows, read off the screen.
+screen_text() {
     local shot
     shot=$(mktemp --suffix=.png)
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -78,11 +171,12 @@ message() {
     tesseract "$shot" - -l deu --psm 6 2>/dev/null | tr '\n' ' '
     rm -f "$shot"
 }
-# Waits until the message shows TEXT (an extended regular expression).
+# Waits until the window shows TEXT (an extended regular expression), for
+# ten seconds at most; what it shows is then in $shown.
 expect() {
-    local shown
+    local _
     for _ in $(seq 20); do
-        shown=$(message)
+        shown=$(screen_text)
         grep -Eq "$1" <<<"$shown" && return 0
         sleep 0.5
     done
@@ -95,40 +189,42 @@ guess() {
     xdotool key Return
 }
 
-expect 'Eine Zahl zwischen 1 und 1000 wurde generiert'
+expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
 # Typing takes digits only; a paste is taken as it is, and read.
 printf 'zehn' | xclip -selection clipboard
 xdotool key --clearmodifiers ctrl+v Return
-expect 'Quatsch!'
+expect 'Quatsch!.*Versuche: *1\b'
 low=1
 high=1000
-answers=0
+answers=1
 while :; do
     middle=$(((low + high) / 2))
     guess "$middle"
     answers=$((answers + 1))
-    expect 'Zu klein!|Zu gro|Richtig!'
-    shown=$(message)
+    # This guess's answer, not the one before: the counter has moved.
+    expect "(Zu klein!|Zu gro|Richtig!).*Versuche: *$answers\\b"
     case $shown in
     *Richtig!*) break ;;
     *"Zu klein!"*) low=$((middle + 1)) ;;
     *) high=$((middle - 1)) ;;
     esac
-    [ "$answers" -lt 11 ] || fail "no 'Richtig!' after $answers guesses"
+    [ "$answers" -lt 12 ] || fail "no 'Richtig!' after $answers answers"
 done
-echo "found the secret, $middle, in $answers guesses"
+echo "found the secret, $middle, in $((answers - 1)) guesses"
 # A new game at once, by its access key.
 xdotool key --clearmodifiers alt+n
-expect 'Eine Zahl zwischen 1 und 1000 wurde generiert'
+expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
 xdotool key --clearmodifiers ctrl+q
 status=0
 wait "$game" || status=$?
 [ "$status" = 0 ] || fail "the game ended with status $status after Ctrl+Q"
 echo "Ctrl+Q ended it with status 0"
 
-echo "== silent uninstall"
+echo "== silent uninstall, while the game runs"
+start_game
 wine "$install_dir/uninstall.exe" /S
 wineserver --wait
+game_ended "after the uninstaller"
 # The uninstaller runs from a copy in the temporary folder; wait for it.
 for _ in $(seq 50); do
     [ -e "$install_dir" ] || break
@@ -137,4 +233,4 @@ done
 [ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir")"
 [ ! -e "$link" ] || fail "the Start-menu entry is left behind"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller is still registered"
-echo "uninstalled: nothing left"
+echo "uninstalled: the game was closed, nothing left"

@@ -5,19 +5,23 @@
 # SPDX-License-Identifier: MIT
 
 # The game for 64-bit Windows, cross-built with MinGW-w64 against the Qt that
-# qt.sh builds, with its tests; put together as a portable zip and an
-# installer, each the same bytes whenever the same commit is built:
+# packaging/qt/qt.sh builds, with its tests; put together as a portable zip
+# and an installer, each the same bytes whenever the same commit is built,
+# and their SHA-256 sums:
 #
 #   build-windows/tombelo-VERSION-windows-x86_64.zip
 #   build-windows/tombelo-VERSION-setup.exe
+#   build-windows/SHA256SUMS
 #
+# Run on Debian 13 (build.sh windows sees to it), whose Qt 6.8 is a
+# long-term release.
 # TOMBELO_WERROR=ON turns compiler warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
 
 WINDOWS_PACKAGES=(nsis zip icoutils binutils-mingw-w64-x86-64)
-prefix=$(bash packaging/windows/qt.sh | tail -n 1)
+prefix=$(bash packaging/qt/qt.sh windows | tail -n 1)
 install_packages "${WINDOWS_PACKAGES[@]}"
 
 out=build-windows
@@ -33,6 +37,7 @@ export SOURCE_DATE_EPOCH
 # and rcc are this machine's.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DTOMBELO_DESKTOP_TESTS=OFF \
     -DTOMBELO_WERROR="${TOMBELO_WERROR:-OFF}"
 cmake --build "$build"
@@ -95,30 +100,9 @@ rm -f "$zip_file"
 (cd "$out/stage" && find "$name" -print | LC_ALL=C sort |
     TZ=UTC zip -q -X -D -9 "$zip_file" -@)
 
-# The installer installs and removes exactly these files.
-windows_path() { tr / '\\' <<<"${1#.}"; }
-{
-    echo '!macro TombeloInstall'
-    (cd "$stage" && find . -type d | LC_ALL=C sort) | while read -r dir; do
-        echo "    SetOutPath \"\$INSTDIR$(windows_path "$dir")\""
-        (cd "$stage" && find "$dir" -maxdepth 1 -type f | LC_ALL=C sort) | while read -r file; do
-            echo "    File \"$PWD/$stage/${file#./}\""
-        done
-    done
-    echo '!macroend'
-    echo '!macro TombeloRemove'
-    (cd "$stage" && find . -type f | LC_ALL=C sort) | while read -r file; do
-        echo "    Delete \"\$INSTDIR$(windows_path "$file")\""
-    done
-    # The deepest first.
-    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | while read -r dir; do
-        echo "    RMDir \"\$INSTDIR$(windows_path "$dir")\""
-    done
-    echo '!macroend'
-} >"$out/files.nsh"
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$PWD/$out/files.nsh" \
-    -DICON="$PWD/$build/desktop/windows/tombelo.ico" \
-    -DSIZE_KB="$(du -sk "$stage" | cut -f1)" -DOUTFILE="$PWD/$out/$name-setup.exe" \
-    packaging/windows/installer.nsi
+. packaging/windows/installer.sh
+installer "$stage" "$version" "$PWD/$build/desktop/windows/tombelo.ico" "$PWD/$out/$name-setup.exe"
 
+(cd "$out" && sha256sum "$name-windows-x86_64.zip" "$name-setup.exe" >SHA256SUMS)
 ls -l "$zip_file" "$out/$name-setup.exe"
+cat "$out/SHA256SUMS"

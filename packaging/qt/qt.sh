@@ -4,47 +4,77 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Qt for 64-bit Windows, cross-built with MinGW-w64 from this Debian
-# release's own qt6-base source (Debian's patches applied), against its Qt 6
+# Qt for a platform that Debian ships no Qt for, built from this Debian
+# release's own qt6-base source (Debian's patches applied) against its Qt 6
 # host tools (moc, uic, rcc), which must be the same version. Only what the
-# game and its tests use is built: Core, Gui, Widgets and Test, the Windows
-# platform plugin and the Windows styles.
+# game and its tests use is built: Core, Gui, Widgets and Test, the
+# platform's plugin and, on Windows, its styles.
 #
-# The build is kept in a cache outside the tree and made once for each
-# source version and set of options; a build that was stopped goes on
-# where it stopped.
+#   bash packaging/qt/qt.sh windows   64-bit Windows, cross-built with MinGW-w64
+#   bash packaging/qt/qt.sh wasm      WebAssembly in the browser, with emscripten
 #
-#   bash packaging/windows/qt.sh     builds it if needed and prints its prefix
+# Either builds it if needed and prints its prefix. The build is kept in a
+# cache outside the tree and made once for each source version, compiler and
+# set of options; a build that was stopped goes on where it stopped.
 #
 # TOMBELO_CACHE moves the cache (default: ~/.cache/tombelo).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
 
-QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-    qt6-translations-l10n dpkg-dev xz-utils)
-TOOLCHAIN=$PWD/packaging/windows/mingw-w64-x86_64.cmake
+target=${1:?usage: qt.sh windows|wasm}
+QT_PACKAGES=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev
+    xz-utils)
 # What the game needs of Qt, and nothing else: each part left out is
-# translation units not compiled (a full qtbase is some 1,100 steps of 4 to
-# 8 seconds each here).
+# translation units not compiled.
 QT_OPTIONS=(
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
-    -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF
-    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF
-    -DFEATURE_freetype=OFF -DFEATURE_tabletevent=OFF -DFEATURE_sessionmanager=OFF
+    -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_sessionmanager=OFF
     -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_ico=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
     -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_dockwidget=OFF
 )
+case $target in
+windows)
+    name=windows-x86_64
+    QT_PACKAGES+=(g++-mingw-w64-x86-64-posix)
+    toolchain=$PWD/packaging/windows/mingw-w64-x86_64.cmake
+    compiler() { x86_64-w64-mingw32-g++-posix --version | head -n 1; }
+    # Shared libraries beside the program; Windows draws with GDI and
+    # DirectWrite, so neither OpenGL nor FreeType.
+    QT_OPTIONS+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+        -DBUILD_SHARED_LIBS=ON -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_freetype=OFF)
+    ;;
+wasm)
+    name=wasm
+    QT_PACKAGES+=(emscripten)
+    # Debian's emscripten stands where an emsdk would; Qt reads its
+    # .emscripten to find the compiler and its CMake toolchain.
+    export EMSDK=/usr/share/emscripten
+    toolchain=$EMSDK/cmake/Modules/Platform/Emscripten.cmake
+    compiler() { emcc --version | head -n 1; }
+    # One static module that the page loads; a page has no threads without
+    # cross-origin isolation. Small before fast: every byte goes over the
+    # wire. WebGL cannot be left out (the platform plugin includes it).
+    QT_OPTIONS+=(-DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel
+        -DBUILD_SHARED_LIBS=OFF -DFEATURE_thread=OFF -DFEATURE_optimize_size=ON)
+    ;;
+*)
+    echo "qt.sh: no such platform: $target (windows, wasm)" >&2
+    exit 2
+    ;;
+esac
 
 install_packages "${QT_PACKAGES[@]}"
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-# A new version, option, toolchain or patch makes a new build.
-key=$( { echo "$version"; printf '%s\n' "${QT_OPTIONS[@]}"; cat "$TOOLCHAIN";
-    cat packaging/windows/qt-patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-12)
-cache=${TOMBELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tombelo}/qt-$version-windows-x86_64-$key
+# The options as they read wherever the tree is.
+options() { printf '%s\n' "${QT_OPTIONS[@]}" | sed "s|$PWD/||"; }
+# A new version, compiler, option, toolchain or patch makes a new build.
+key=$( { echo "$version"; compiler; options; cat "$toolchain";
+    cat packaging/qt/patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-12)
+cache=$(tombelo_cache)/qt-$version-$name-$key
 prefix=$cache/prefix
 if [ -e "$prefix/.complete" ]; then
     echo "$prefix"
@@ -52,7 +82,7 @@ if [ -e "$prefix/.complete" ]; then
 fi
 mkdir -p "$cache"
 log=$cache/build.log
-echo "building Qt $version for Windows x86-64 once, into $cache (log: $log)" >&2
+echo "building Qt $version for $name once, into $cache (log: $log)" >&2
 
 # The source of exactly the host's version, from this release's archive,
 # through a source list of our own: the machine's apt sources stay as they
@@ -78,7 +108,7 @@ if [ ! -e "$source/.unpacked" ]; then
         exit 1
     fi
     tree=$(find "$source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
-    for patch in packaging/windows/qt-patches/*.patch; do
+    for patch in packaging/qt/patches/*.patch; do
         [ -e "$patch" ] || continue
         patch -d "$tree" -p1 --forward --quiet <"$patch"
     done
@@ -93,7 +123,7 @@ export SOURCE_DATE_EPOCH
 build=$cache/build
 if [ ! -e "$build/build.ninja" ]; then
     echo "configuring" >&2
-    cmake -G Ninja -S "$tree" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    cmake -G Ninja -S "$tree" -B "$build" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}" >"$log" 2>&1 || {
         tail -n 40 "$log" >&2
@@ -101,10 +131,10 @@ if [ ! -e "$build/build.ninja" ]; then
     }
 fi
 # Progress every twentieth of the way, not a line a step.
-echo "compiling (about half an hour on two cores)" >&2
+echo "compiling (some 1,000 steps)" >&2
 NINJA_STATUS="[%f/%t] " ninja -C "$build" >>"$log" 2>&1 &
 builder=$!
-trap 'kill "$builder" 2>/dev/null || true' EXIT
+at_exit 'kill "$builder" 2>/dev/null || true'
 shown=-1
 while kill -0 "$builder" 2>/dev/null; do
     sleep 10
@@ -121,7 +151,6 @@ if ! wait "$builder"; then
     grep -B 2 -A 20 -m 1 'FAILED:' "$log" >&2 || tail -n 40 "$log" >&2
     exit 1
 fi
-trap - EXIT
 ninja -C "$build" install >>"$log" 2>&1
 # Qt's own texts in German, where Qt looks for them: Debian's translations of
 # the same version.
@@ -130,11 +159,15 @@ cp /usr/share/qt6/translations/qtbase_de.qm "$prefix/translations/"
 
 # What a user needs to build the same libraries again.
 {
-    echo "Qt $version for Windows x86-64"
+    echo "Qt $version for $name"
     echo "Source: Debian's source package qt6-base, version $version ($(this_release)),"
-    echo "with Debian's patches and packaging/windows/qt-patches/ applied."
-    echo "Built with $(x86_64-w64-mingw32-g++-posix --version | head -n 1), configured with:"
-    printf '  %s\n' "${QT_OPTIONS[@]}"
+    if compgen -G 'packaging/qt/patches/*.patch' >/dev/null; then
+        echo "with Debian's patches and Tombelo's packaging/qt/patches/ applied."
+    else
+        echo "with Debian's patches applied."
+    fi
+    echo "Built with $(compiler), configured with:"
+    options | sed 's/^/  /'
     echo "translations/qtbase_de.qm is from Debian's qt6-translations-l10n" \
         "$(dpkg-query -W -f='${Version}' qt6-translations-l10n)."
 } >"$prefix/BUILD-INFO.txt"
