@@ -36,6 +36,12 @@
 #   bash build.sh test-windows   that build's tests under Wine at 100 and 150 %,
 #                           light and dark; then an upgrade from an earlier
 #                           version, a game played through the window, uninstalled
+#   bash build.sh web       the game for the browser, built on Debian 13 (in a fresh
+#                           root of it elsewhere) against a Qt for WebAssembly built
+#                           once from its qt6-base source and kept in ~/.cache/tombelo:
+#                           a static site in build-web/
+#   bash build.sh play-web  serves build-web/ on 127.0.0.1 and opens it in the browser
+#   bash build.sh test-web  builds the site and plays it in Chromium and Firefox
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
 #                           desktop/icons/*.rgba (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
@@ -153,6 +159,16 @@ windows)
     ;;
 test-windows)
     on_release trixie windows bash packaging/windows/test-windows.sh
+    ;;
+web)
+    # Built from Debian 13's Qt 6.8 and emscripten, whatever this machine runs.
+    on_release trixie web bash packaging/web/web.sh
+    ;;
+play-web)
+    exec bash packaging/web/play-web.sh
+    ;;
+test-web)
+    on_release trixie web bash packaging/web/test-web.sh
     ;;
 package | package-check | test-on | test-arch)
     # The package and the clean roots it is built and tested in.

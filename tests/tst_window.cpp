@@ -1407,25 +1407,39 @@ void TestWindow::textsShowWhole() {
                                 .arg(room.height())));
     }
     // The centred ones lose no ink at their sides, where a text wider than
-    // the label is cut off. Windows lays text out in whole pixels, and may
-    // make it a pixel wider than its label with all of its ink inside.
-    const int face = qGray(f->palette().color(QPalette::Button).rgb());
+    // the label is cut off: the label shows as much ink as the text has when
+    // nothing bounds it. Windows lays text out in whole pixels, and may make
+    // it a pixel wider than its label with all of its ink inside.
+    const QColor faceColour = f->palette().color(QPalette::Button);
+    const int face = qGray(faceColour.rgb());
     for (QLabel* label : std::initializer_list<QLabel*>{f->Label1, f->Label2}) {
         const QImage image = label->grab(label->contentsRect()).toImage();
         const QRect ink = InkBox(image, face);
         const qreal ratio = image.devicePixelRatio();
         const QSize text = TextSize(label->font(), label->text());
         const QSize room = label->contentsRect().size();
-        QVERIFY2(!ink.isEmpty() && ink.left() > 0 && ink.right() < image.width() - 1 &&
+        // The same text on the same face, with room to spare.
+        QImage unbounded((text + QSize(8, 8)) * ratio, QImage::Format_RGB32);
+        unbounded.setDevicePixelRatio(ratio);
+        unbounded.fill(faceColour);
+        {
+            QPainter painter(&unbounded);
+            painter.setFont(label->font());
+            painter.setPen(label->palette().color(label->foregroundRole()));
+            painter.drawText(QRect(QPoint(4, 4), text), Qt::AlignLeft | Qt::AlignTop,
+                             label->text());
+        }
+        const QRect whole = InkBox(unbounded, face);
+        QVERIFY2(!ink.isEmpty() && ink.width() >= whole.width() &&
                      text.width() <= room.width() + 1 && text.height() <= room.height(),
-                 qPrintable(QStringLiteral("%1: text %2x%3 in %4x%5, ink from x %6 to %7")
+                 qPrintable(QStringLiteral("%1: text %2x%3 in %4x%5, ink %6 of its %7 wide")
                                 .arg(label->objectName())
                                 .arg(text.width())
                                 .arg(text.height())
                                 .arg(room.width())
                                 .arg(room.height())
-                                .arg(ink.left() / ratio)
-                                .arg(ink.right() / ratio)));
+                                .arg(ink.width() / ratio)
+                                .arg(whole.width() / ratio)));
     }
 
     // The statistics lines, at the spacing the label paints them with.

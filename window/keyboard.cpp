@@ -59,7 +59,11 @@ const QKeySequence QuitKey(Qt::CTRL | Qt::Key_Q);
 
 void GameKeys::Grab(QWidget* window) {
     window->grabShortcut(NewGameKey);
+    // A page cannot end its program (closing the window would leave it
+    // blank), and browsers keep Ctrl+Q for themselves.
+#ifndef Q_OS_WASM
     window->grabShortcut(QuitKey);
+#endif
 }
 
 void GameKeys::Handle(const QShortcutEvent* event, QWidget* window, QAbstractButton* newGame) {

@@ -161,56 +161,14 @@ echo "== a game through the real window"
 start_game
 xdotool windowactivate --sync "$window"
 
-# What the window shows, read off the screen.
-screen_text() {
-    local shot
-    shot=$(mktemp --suffix=.png)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    # shellcheck disable=SC2153 # X, Y, WIDTH and HEIGHT come from xdotool.
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -resize 200% "$shot"
-    tesseract "$shot" - -l deu --psm 6 2>/dev/null | tr '\n' ' '
-    rm -f "$shot"
-}
-# Waits until the window shows TEXT (an extended regular expression), for
-# ten seconds at most; what it shows is then in $shown.
-expect() {
-    local _
-    for _ in $(seq 20); do
-        shown=$(screen_text)
-        grep -Eq "$1" <<<"$shown" && return 0
-        sleep 0.5
-    done
-    fail "expected /$1/ on the screen, read: $shown"
-}
-# Types KEYS into the edit box and presses Enter.
-guess() {
-    xdotool key --clearmodifiers ctrl+a BackSpace
-    xdotool type --delay 50 "$1"
-    xdotool key Return
-}
-
+WINDOW=$window
+. "$(dirname "$0")/../../tests/sessions/screen-text.sh"
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
 # Typing takes digits only; a paste is taken as it is, and read.
-printf 'zehn' | xclip -selection clipboard
-xdotool key --clearmodifiers ctrl+v Return
-expect 'Quatsch!.*Versuche: *1\b'
-low=1
-high=1000
-answers=1
-while :; do
-    middle=$(((low + high) / 2))
-    guess "$middle"
-    answers=$((answers + 1))
-    # This guess's answer, not the one before: the counter has moved.
-    expect "(Zu klein!|Zu gro|Richtig!).*Versuche: *$answers\\b"
-    case $shown in
-    *Richtig!*) break ;;
-    *"Zu klein!"*) low=$((middle + 1)) ;;
-    *) high=$((middle - 1)) ;;
-    esac
-    [ "$answers" -lt 12 ] || fail "no 'Richtig!' after $answers answers"
-done
-echo "found the secret, $middle, in $((answers - 1)) guesses"
+paste_guess zehn
+expect 'Quatsch!.*Versuche: *0'
+play_to_the_end 0
+echo "found the secret, $middle, in $attempts guesses"
 # A new game at once, by its access key.
 xdotool key --clearmodifiers alt+n
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'

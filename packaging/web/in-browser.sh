@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Inside an X session with a window manager (tests/sessions/xsession.sh):
+# the site served on 127.0.0.1 and played in BROWSER, full-screen, by
+# keystrokes, its answers read off the screen. A reload starts a fresh game,
+# and once the server is gone the page still plays (its service worker).
+#
+#   in-browser.sh chromium|firefox-esr SITE
+set -euo pipefail
+browser=$1
+site=$2
+cd "$(dirname "$0")/../.."
+
+fail() {
+    echo "test-web ($browser): $*" >&2
+    exit 1
+}
+
+scratch=$(mktemp -d)
+server=
+page=
+cleanup() {
+    [ -z "$page" ] || kill "$page" 2>/dev/null || true
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+serve() {
+    python3 packaging/web/serve.py "$site" "${1:-0}" >"$scratch/address" &
+    server=$!
+    local _
+    for _ in $(seq 50); do
+        [ -s "$scratch/address" ] && break
+        sleep 0.1
+    done
+    address=$(cat "$scratch/address")
+    [ -n "$address" ] || fail "the server did not start"
+}
+serve
+
+# A profile of its own, without first-run pages, updates or reports; the
+# screen's size, with no browser parts around the page.
+case $browser in
+chromium)
+    options=(--no-first-run --no-default-browser-check --disable-background-networking
+        --disable-component-update --disable-sync --disable-quic --password-store=basic
+        --user-data-dir="$scratch/profile" --kiosk
+        # Xvfb has no GPU: WebGL in software.
+        --use-angle=swiftshader --enable-unsafe-swiftshader)
+    # Chromium's sandbox does not start as root (a user's does).
+    [ "$(id -u)" != 0 ] || options+=(--no-sandbox)
+    ;;
+firefox-esr)
+    mkdir -p "$scratch/profile"
+    cat >"$scratch/profile/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("webgl.force-enabled", true);
+PREFS
+    options=(--no-remote --new-instance --profile "$scratch/profile" --kiosk)
+    ;;
+*) fail "no such browser" ;;
+esac
+"$browser" "${options[@]}" "$address" >"$scratch/browser.log" 2>&1 &
+page=$!
+
+# The game's window is centred in the page, which fills the screen.
+eval "$(xdotool getdisplaygeometry --shell)"
+# shellcheck disable=SC2153 # WIDTH and HEIGHT come from xdotool.
+left=$(((WIDTH - 541) / 2))
+top=$(((HEIGHT - 333) / 2))
+AREA=561x353+$((left - 10))+$((top - 10))
+. tests/sessions/screen-text.sh
+# The box, clicked as a person would to type into it.
+click_box() {
+    xdotool mousemove $((left + 279)) $((top + 148)) click 1
+}
+intro='Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
+
+echo "== $browser: the page loads and shows its texts"
+# The first visit downloads and compiles the game.
+expect "$intro" 60
+grep -q 'Rate mal' <<<"$shown" || fail "no 'Rate mal:' on the screen, read: $shown"
+grep -q 'Statistik' <<<"$shown" || fail "no 'Statistik' on the screen, read: $shown"
+click_box
+
+echo "== letters are refused, digits taken; pastes are read"
+guess abc12
+expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
+attempts=1
+# A guess that happens to be right is played past with a new game.
+if [[ $shown == *Richtig!* ]]; then xdotool key alt+n; expect "$intro"; attempts=0; fi
+paste_guess ' 42'
+attempts=$((attempts + 1))
+expect "(Zu klein!|Zu gro|Richtig!).*Versuche: *$attempts\\b"
+if [[ $shown == *Richtig!* ]]; then xdotool key alt+n; expect "$intro"; attempts=0; fi
+paste_guess 'zwölf'
+expect "Quatsch!.*Versuche: *$attempts\\b"
+
+echo "== a whole game, and the lock after it"
+play_to_the_end "$attempts"
+guess 5
+# Nothing is to change: the keys are given the time a person would wait.
+sleep 1
+expect "Richtig!.*Versuche: *$attempts\\b"
+echo "found $middle; after 'Richtig!' the box took nothing and Enter did nothing"
+
+echo "== Alt+N starts over"
+xdotool key --clearmodifiers alt+n
+expect "$intro"
+
+echo "== a reload starts a fresh game"
+guess 500
+expect 'Versuche: *1\b'
+xdotool key F5
+expect "$intro"
+
+echo "== offline, after the first visit"
+kill "$server"
+wait "$server" 2>/dev/null || true
+server=
+xdotool key F5
+expect "$intro" 30
+click_box
+guess 500
+expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
+echo "$browser: played offline from the service worker's store"

@@ -1,0 +1,69 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# Sourced by the tests that play the game through a real window in an X
+# session, as a person would (under Wine, in a browser): they read what the
+# window shows off the screen, with Tesseract, and type with xdotool. They
+# set WINDOW to the window's X id, or AREA to the part of the screen that
+# shows the game (WxH+X+Y), and define fail MESSAGE.
+
+# What WINDOW (or AREA) shows, read off the screen as one line.
+screen_text() {
+    local shot area=${AREA:-}
+    shot=$(mktemp --suffix=.png)
+    if [ -z "$area" ]; then
+        eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+        # shellcheck disable=SC2153 # X, Y, WIDTH and HEIGHT come from xdotool.
+        area=${WIDTH}x${HEIGHT}+${X}+${Y}
+    fi
+    import -window root -crop "$area" -resize 200% "$shot"
+    tesseract "$shot" - -l deu --psm 6 2>/dev/null | tr '\n' ' '
+    rm -f "$shot"
+}
+
+# Waits until WINDOW shows TEXT (an extended regular expression), for
+# SECONDS (default 10) at most; what it shows is then in $shown.
+expect() {
+    local _
+    for _ in $(seq $((${2:-10} * 2))); do
+        shown=$(screen_text)
+        grep -Eq "$1" <<<"$shown" && return 0
+        sleep 0.5
+    done
+    fail "expected /$1/ on the screen, read: $shown"
+}
+
+# Types KEYS into the focused box in place of its text and presses Enter.
+guess() {
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+}
+
+# Pastes TEXT from the clipboard in place of the box's text and presses Enter.
+paste_guess() {
+    printf '%s' "$1" | xclip -selection clipboard
+    xdotool key --clearmodifiers ctrl+a BackSpace ctrl+v Return
+}
+
+# Plays the game to "Richtig!" by halving, from a counter of ATTEMPTS; each
+# answer is read once the counter has moved, never the one before. The
+# secret is then in $middle, the counter in $attempts.
+play_to_the_end() {
+    local low=1 high=1000
+    attempts=$1
+    while :; do
+        middle=$(((low + high) / 2))
+        guess "$middle"
+        attempts=$((attempts + 1))
+        expect "(Zu klein!|Zu gro|Richtig!).*Versuche: *$attempts\\b"
+        case $shown in
+        *Richtig!*) return 0 ;;
+        *"Zu klein!"*) low=$((middle + 1)) ;;
+        *) high=$((middle - 1)) ;;
+        esac
+        [ "$attempts" -lt $(($1 + 11)) ] || fail "no 'Richtig!' after $attempts answers"
+    done
+}
