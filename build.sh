@@ -36,6 +36,8 @@
 #   bash build.sh test-windows   that build's tests under Wine at 100 and 150 %,
 #                           light and dark; then an upgrade from an earlier
 #                           version, a game played through the window, uninstalled
+#   bash build.sh qt [PLATFORM...]   Qt for Windows and for the browser (windows,
+#                           wasm; default both) built ahead into the cache
 #   bash build.sh web       the game for the browser, built on Debian 13 (in a fresh
 #                           root of it elsewhere) against a Qt for WebAssembly built
 #                           once from its qt6-base source and kept in ~/.cache/tombelo:
@@ -159,6 +161,15 @@ windows)
     ;;
 test-windows)
     on_release trixie windows bash packaging/windows/test-windows.sh
+    ;;
+qt)
+    # Qt for each platform named (windows, wasm), built ahead into the cache,
+    # on Debian 13 as the builds that use it.
+    platforms=("${@:2}")
+    [ ${#platforms[@]} -gt 0 ] || platforms=(windows wasm)
+    # shellcheck disable=SC2016 # expanded by the shell on Debian 13
+    on_release trixie qt bash -c 'for platform; do bash packaging/qt/qt.sh "$platform"; done' \
+        qt "${platforms[@]}"
     ;;
 web)
     # Built from Debian 13's Qt 6.8 and emscripten, whatever this machine runs.

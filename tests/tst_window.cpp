@@ -1408,8 +1408,10 @@ void TestWindow::textsShowWhole() {
     }
     // The centred ones lose no ink at their sides, where a text wider than
     // the label is cut off: the label shows as much ink as the text has when
-    // nothing bounds it. Windows lays text out in whole pixels, and may make
-    // it a pixel wider than its label with all of its ink inside.
+    // nothing bounds it (but for a column that antialiasing at another
+    // subpixel position may leave fainter). Windows lays text out in whole
+    // pixels, and may make it a pixel wider than its label with all of its
+    // ink inside.
     const QColor faceColour = f->palette().color(QPalette::Button);
     const int face = qGray(faceColour.rgb());
     for (QLabel* label : std::initializer_list<QLabel*>{f->Label1, f->Label2}) {
@@ -1430,7 +1432,7 @@ void TestWindow::textsShowWhole() {
                              label->text());
         }
         const QRect whole = InkBox(unbounded, face);
-        QVERIFY2(!ink.isEmpty() && ink.width() >= whole.width() &&
+        QVERIFY2(!ink.isEmpty() && ink.width() >= whole.width() - 1 &&
                      text.width() <= room.width() + 1 && text.height() <= room.height(),
                  qPrintable(QStringLiteral("%1: text %2x%3 in %4x%5, ink %6 of its %7 wide")
                                 .arg(label->objectName())

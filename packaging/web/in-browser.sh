@@ -17,6 +17,9 @@ cd "$(dirname "$0")/../.."
 
 fail() {
     echo "test-web ($browser): $*" >&2
+    # The page's console is in the browser's log.
+    echo "----- $browser's log -----" >&2
+    grep -v 'dbus\|DBus' "$scratch/browser.log" | tail -n 40 >&2 || true
     exit 1
 }
 
@@ -50,6 +53,7 @@ case $browser in
 chromium)
     options=(--no-first-run --no-default-browser-check --disable-background-networking
         --disable-component-update --disable-sync --disable-quic --password-store=basic
+        --disable-features=Translate --enable-logging=stderr --v=0
         --user-data-dir="$scratch/profile" --kiosk
         # Xvfb has no GPU: WebGL in software.
         --use-angle=swiftshader --enable-unsafe-swiftshader)

@@ -55,7 +55,7 @@ async function start() {
         await qtLoad({
             qt: {
                 module: fetchGame(document.getElementById("progress")),
-                entryFunction: window.createQtAppInstance,
+                entryFunction: window.tombelo_entry,
                 containerElements: [game],
                 onLoaded: () => {
                     loading.hidden = true;

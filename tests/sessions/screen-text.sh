@@ -19,7 +19,9 @@ screen_text() {
         area=${WIDTH}x${HEIGHT}+${X}+${Y}
     fi
     import -window root -crop "$area" -resize 200% "$shot"
-    tesseract "$shot" - -l deu --psm 6 2>/dev/null | tr '\n' ' '
+    # Tesseract may read a 1 of the counter as ı, l, I or |.
+    tesseract "$shot" - -l deu --psm 6 2>/dev/null | tr '\n' ' ' |
+        sed -E ':again; s/(Versuche: *[0-9]*)[ılI|]/\11/; t again'
     rm -f "$shot"
 }
 
