@@ -39,6 +39,18 @@ async function fetchGame(progress) {
     return WebAssembly.compile(await new Blob(chunks).arrayBuffer());
 }
 
+// Qt types through a hidden input element of its own, which brings up a
+// phone's on-screen keyboard. The game's one box takes digits, so that
+// keyboard shows digits (a paste still brings any text).
+function askForDigitKeyboards() {
+    const digits = () => {
+        for (const input of document.querySelectorAll("input[data-qinputcontext]"))
+            input.inputMode = "numeric";
+    };
+    digits();
+    new MutationObserver(digits).observe(document.body, { childList: true });
+}
+
 async function start() {
     if (typeof WebAssembly !== "object") {
         showProblem("Dieser Browser kann Tombelo nicht ausführen: ihm fehlt WebAssembly.");
@@ -58,6 +70,7 @@ async function start() {
                 entryFunction: window.tombelo_entry,
                 containerElements: [game],
                 onLoaded: () => {
+                    askForDigitKeyboards();
                     loading.hidden = true;
                     game.style.display = "block";
                 },
