@@ -45,7 +45,7 @@
 #   bash build.sh play-web  serves build-web/ on 127.0.0.1 and opens it in the browser
 #   bash build.sh test-web  builds the site and plays it in Chromium and Firefox
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
-#                           desktop/icons/*.rgba (their pixels) from those
+#                           desktop/icons/*.bgra (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE [--under-load N | --bench [--tolerance=F]]
 #                           test and package-check in a fresh root of RELEASE
@@ -197,7 +197,9 @@ lint)
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
     reuse lint
-    printf '%s\n' $sources | grep '\.cpp$' |
+    # The browser's own sources compile with emscripten alone: this build has
+    # no compile command for them, and clang-format reads them above.
+    printf '%s\n' $sources | grep '\.cpp$' | grep -v '^desktop/wasm/' |
         xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
     echo "lint: no findings"
     ;;

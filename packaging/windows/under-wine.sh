@@ -108,20 +108,30 @@ install_dir=$user_dir/AppData/Local/Programs/Tombelo
 link=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Tombelo.lnk
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\de.tombelo.tombelo'
 
-# The game, started as a user starts it: from its entry in the Start menu;
-# start /wait ends with the game's exit status. Its process in $game, its
-# window in $window.
+# The game, started as a user starts it: from its entry in the Start menu
+# (start /wait ends with it; Wine 10's start gives 4 for a shortcut, whatever
+# the game's status), or with "exe" from its program file, which gives its
+# status. Its process in $game, its window in $window.
 start_game() {
-    wine start /wait /unix "$link" &
+    if [ "${1:-}" = exe ]; then
+        wine "$install_dir/tombelo.exe" &
+    else
+        wine start /wait /unix "$link" &
+    fi
     game=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tombelo$' | head -n 1) ||
         fail "the game's window did not appear"
 }
-# Waits for the game started last to end, or fails after 30 seconds.
+# Waits for the game started last to end, or fails after 30 seconds; its
+# status is then in $status.
 game_ended() {
     local _
     for _ in $(seq 300); do
-        kill -0 "$game" 2>/dev/null || { wait "$game" || true; return 0; }
+        if ! kill -0 "$game" 2>/dev/null; then
+            status=0
+            wait "$game" || status=$?
+            return 0
+        fi
         sleep 0.1
     done
     fail "the game still runs: $1"
@@ -173,16 +183,16 @@ echo "found the secret, $middle, in $attempts guesses"
 xdotool key --clearmodifiers alt+n
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
 xdotool key --clearmodifiers ctrl+q
-status=0
-wait "$game" || status=$?
-[ "$status" = 0 ] || fail "the game ended with status $status after Ctrl+Q"
-echo "Ctrl+Q ended it with status 0"
+game_ended "after Ctrl+Q"
+echo "Ctrl+Q ended it"
 
 echo "== silent uninstall, while the game runs"
-start_game
+start_game exe
 wine "$install_dir/uninstall.exe" /S
 wineserver --wait
 game_ended "after the uninstaller"
+# Closed as its close button closes it: a clean end.
+[ "$status" = 0 ] || fail "the game ended with status $status when the uninstaller closed it"
 # The uninstaller runs from a copy in the temporary folder; wait for it.
 for _ in $(seq 50); do
     [ -e "$install_dir" ] || break
@@ -191,4 +201,4 @@ done
 [ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir")"
 [ ! -e "$link" ] || fail "the Start-menu entry is left behind"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller is still registered"
-echo "uninstalled: the game was closed, nothing left"
+echo "uninstalled: the game was closed (status 0), nothing left"
