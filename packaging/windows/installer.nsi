@@ -57,7 +57,7 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Copyright 2026 The Tombelo develope
 ; TombeloInstall and TombeloRemove: the stage's files, one by one.
 !include "${FILES}"
 
-;; The game's window: a Qt window titled Tombelo (another program's window
+; The game's window: a Qt window titled Tombelo (another program's window
 ; of that title, such as Explorer's of the folder, is left alone). Its handle
 ; in $R0, or 0.
 !macro FindGame un

@@ -136,20 +136,24 @@ game_ended() {
     done
     fail "the game still runs: $1"
 }
+# Runs an installer or uninstaller with ARGUMENTS, to its end: one that waits
+# for an answer (a file it cannot replace) fails the test instead of hanging.
+installs() {
+    timeout 120 wine "$@" || fail "$(basename "$1") $2 did not end by itself, or failed"
+    wineserver --wait
+}
 # The installed files, one path a line, as the stage lists them.
 installed_files() { (cd "$install_dir" && find . -type f | LC_ALL=C sort); }
 
 echo "== an earlier version, installed"
-wine "$earlier" /S
-wineserver --wait
+installs "$earlier" /S
 [ -f "$install_dir/tombelo.exe" ] || fail "nothing installed in $install_dir"
 earlier_files=$(installed_files)
 echo "installed the earlier version: $(wc -l <<<"$earlier_files") files"
 
 echo "== this version over it, while the game runs"
 start_game
-wine "$setup" /S
-wineserver --wait
+installs "$setup" /S
 game_ended "after the installer"
 expected=$( { (cd "$stage" && find . -type f); echo ./uninstall.exe; } | LC_ALL=C sort)
 [ "$(installed_files)" = "$expected" ] ||
@@ -188,8 +192,7 @@ echo "Ctrl+Q ended it"
 
 echo "== silent uninstall, while the game runs"
 start_game exe
-wine "$install_dir/uninstall.exe" /S
-wineserver --wait
+installs "$install_dir/uninstall.exe" /S
 game_ended "after the uninstaller"
 # Closed as its close button closes it: a clean end.
 [ "$status" = 0 ] || fail "the game ended with status $status when the uninstaller closed it"
