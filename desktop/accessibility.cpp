@@ -5,6 +5,9 @@
 #include "accessibility.h"
 
 #include <QAccessibleWidget>
+#ifdef Q_OS_WASM
+#include "announcer.h"
+#endif
 #include <algorithm>
 #include <vector>
 
@@ -79,4 +82,8 @@ void TMessageLabel::Announce() {
     QAccessibleEvent event(this, QAccessible::ObjectShow);
 #endif
     QAccessible::updateAccessibility(&event);
+#ifdef Q_OS_WASM
+    // Qt for WebAssembly passes no announcement on to the page.
+    AnnounceInPage(text());
+#endif
 }

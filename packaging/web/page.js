@@ -40,11 +40,12 @@ async function fetchGame(progress) {
 }
 
 // Qt types through a hidden input element of its own, which brings up a
-// phone's on-screen keyboard. The game's one box takes digits, so that
-// keyboard shows digits (a paste still brings any text).
+// phone's on-screen keyboard; the page has none of its own. The game's one
+// box takes digits, so that keyboard shows digits (a paste still brings any
+// text).
 function askForDigitKeyboards() {
     const digits = () => {
-        for (const input of document.querySelectorAll("input[data-qinputcontext]"))
+        for (const input of document.querySelectorAll("input"))
             input.inputMode = "numeric";
     };
     digits();
@@ -73,6 +74,10 @@ async function start() {
                     askForDigitKeyboards();
                     loading.hidden = true;
                     game.style.display = "block";
+                    // The frame after next has the window in it: what the
+                    // benchmark measures.
+                    requestAnimationFrame(() => requestAnimationFrame(
+                        () => performance.mark("first-frame")));
                 },
                 onExit: () => {
                     game.style.display = "none";

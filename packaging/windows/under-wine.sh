@@ -136,11 +136,12 @@ game_ended() {
     done
     fail "the game still runs: $1"
 }
-# Runs an installer or uninstaller with ARGUMENTS, to its end: one that waits
-# for an answer (a file it cannot replace) fails the test instead of hanging.
+# Runs an installer or uninstaller with ARGUMENTS, to its end and that of
+# every Wine program (a game it left running too): one that hangs, waits for
+# an answer or leaves the game running fails the test instead of hanging it.
 installs() {
     timeout 120 wine "$@" || fail "$(basename "$1") $2 did not end by itself, or failed"
-    wineserver --wait
+    timeout 120 wineserver --wait || fail "a program still runs after $(basename "$1") $2"
 }
 # The installed files, one path a line, as the stage lists them.
 installed_files() { (cd "$install_dir" && find . -type f | LC_ALL=C sort); }

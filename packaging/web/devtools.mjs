@@ -1,0 +1,145 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
+// Drives a Chromium that listens for DevTools on 127.0.0.1:PORT
+// (--remote-debugging-port) for what a screen shot cannot show: a phone's
+// viewport and touch, the browser's accessibility tree and the page's own
+// timing. Node 20 has WebSocket behind --experimental-websocket.
+//
+//   node --experimental-websocket devtools.mjs PORT phone URL
+//       the page as a phone shows it: the whole window within the screen's
+//       width, a tap on the box brings up a keyboard of digits, and a guess
+//       typed there is answered, as the accessibility tree tells it
+//   node --experimental-websocket devtools.mjs PORT first-frame URL
+//       milliseconds from navigation to the game's first frame
+"use strict";
+
+const [port, command, url] = process.argv.slice(2);
+
+function fail(message) {
+    console.error(`devtools ${command}: ${message}`);
+    process.exit(1);
+}
+
+async function connect() {
+    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    const page = targets.find(target => target.type === "page");
+    if (!page)
+        fail("the browser shows no page");
+    const socket = new WebSocket(page.webSocketDebuggerUrl);
+    await new Promise((resolve, reject) => {
+        socket.onopen = resolve;
+        socket.onerror = reject;
+    });
+    const waiting = new Map();
+    let last = 0;
+    socket.onmessage = message => {
+        const reply = JSON.parse(message.data);
+        if (waiting.has(reply.id)) {
+            waiting.get(reply.id)(reply);
+            waiting.delete(reply.id);
+        }
+    };
+    return (method, params = {}) => new Promise((resolve, reject) => {
+        const id = ++last;
+        waiting.set(id, reply => reply.error ? reject(new Error(`${method}: ${reply.error.message}`))
+                                             : resolve(reply.result));
+        socket.send(JSON.stringify({ id, method, params }));
+    });
+}
+
+async function evaluate(send, expression) {
+    const { result, exceptionDetails } =
+        await send("Runtime.evaluate", { expression, returnByValue: true });
+    if (exceptionDetails)
+        fail(`${expression}: ${exceptionDetails.text}`);
+    return result.value;
+}
+
+// Waits until EXPRESSION is true in the page, for SECONDS at most.
+async function until(send, expression, seconds, what) {
+    for (let waited = 0; waited < seconds * 1000; waited += 100) {
+        if (await evaluate(send, expression))
+            return;
+        await new Promise(resolve => setTimeout(resolve, 100));
+    }
+    fail(`${what} did not happen within ${seconds} s`);
+}
+
+const shown = "document.getElementById('game').style.display === 'block'";
+
+async function phone(send) {
+    // A phone of 360 by 740 CSS pixels, with touch and no mouse.
+    await send("Emulation.setDeviceMetricsOverride",
+               { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
+    await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    // A headless page has no focus of its own; a phone's page in front has.
+    await send("Emulation.setFocusEmulationEnabled", { enabled: true });
+    await send("Page.navigate", { url });
+    await until(send, shown, 60, "the game's showing");
+    const layout = await evaluate(send, `(() => {
+        const game = document.getElementById('game').getBoundingClientRect();
+        return { left: game.left, right: game.right, top: game.top,
+                 width: visualViewport.width, scale: visualViewport.scale };
+    })()`);
+    if (layout.right - layout.left !== 541 || layout.left < 0 || layout.right > layout.width)
+        fail(`the window reaches from ${layout.left} to ${layout.right} in a screen ` +
+             `${layout.width} wide`);
+    console.log(`the window fits the phone: ${layout.right - layout.left} of ` +
+                `${layout.width} CSS pixels, shown at ${layout.scale.toFixed(2)}`);
+
+    // A tap on the box; DevTools takes the point in the page's CSS pixels,
+    // whatever the scale it is shown at.
+    const box = { x: layout.left + 279, y: layout.top + 148 };
+    await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [box] });
+    await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await until(send, "document.activeElement?.tagName === 'INPUT'", 10,
+                "the on-screen keyboard's input taking the focus");
+    const mode = await evaluate(send, "document.activeElement.inputMode");
+    if (mode !== "numeric")
+        fail(`the on-screen keyboard is of kind "${mode}", not digits`);
+    console.log("a tap on the box brings up the keyboard of digits");
+
+    // Digits as an on-screen keyboard sends them, then its Enter.
+    await send("Input.insertText", { text: "500" });
+    for (const type of ["keyDown", "keyUp"])
+        await send("Input.dispatchKeyEvent",
+                   { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+    // The answer, as a screen reader finds it: the text in the live region.
+    let spoken = "";
+    for (let waited = 0; waited < 10000; waited += 200) {
+        const { nodes } = await send("Accessibility.getFullAXTree");
+        const byId = new Map(nodes.map(node => [node.nodeId, node]));
+        const textOf = node => node.role?.value === "StaticText"
+            ? node.name?.value ?? ""
+            : (node.childIds ?? []).map(id => byId.has(id) ? textOf(byId.get(id)) : "").join("");
+        const region = nodes.find(node => node.properties?.some(
+            property => property.name === "live" && property.value.value === "polite"));
+        spoken = region ? textOf(region).trim() : "";
+        if (/^(Zu klein!|Zu groß|Richtig!)$/.test(spoken)) {
+            console.log(`the answer, in the accessibility tree's live region: "${spoken}"`);
+            return;
+        }
+        await new Promise(resolve => setTimeout(resolve, 200));
+    }
+    fail(`no answer reached the accessibility tree's live region (it holds "${spoken}")`);
+}
+
+async function firstFrame(send) {
+    await send("Page.navigate", { url });
+    const mark = "performance.getEntriesByName('first-frame')";
+    await until(send, `${mark}.length > 0`, 60, "the first frame");
+    console.log(Math.round(await evaluate(send, `${mark}[0].startTime`)));
+}
+
+const send = await connect();
+await send("Page.enable");
+await send("Runtime.enable");
+if (command === "phone")
+    await phone(send);
+else if (command === "first-frame")
+    await firstFrame(send);
+else
+    fail("commands: phone, first-frame");
+process.exit(0);
