@@ -44,6 +44,8 @@
 #                           a static site in build-web/
 #   bash build.sh play-web  serves build-web/ on 127.0.0.1 and opens it in the browser
 #   bash build.sh test-web  builds the site and plays it in Chromium and Firefox
+#   bash build.sh bench-web [--tolerance=F]   the page's first frame against a bare
+#                           Qt window's in the same page (target 1.10 times F)
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
 #                           desktop/icons/*.bgra (their pixels) from those
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
@@ -180,6 +182,9 @@ play-web)
     ;;
 test-web)
     on_release trixie web bash packaging/web/test-web.sh
+    ;;
+bench-web)
+    on_release trixie web bash packaging/web/bench-web.sh "${@:2}"
     ;;
 package | package-check | test-on | test-arch)
     # The package and the clean roots it is built and tested in.

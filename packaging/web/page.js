@@ -78,6 +78,11 @@ async function start() {
                     // benchmark measures.
                     requestAnimationFrame(() => requestAnimationFrame(
                         () => performance.mark("first-frame")));
+                    // Stored for offline play once the game shows, so that
+                    // storing it does not slow its first download.
+                    if ("serviceWorker" in navigator)
+                        navigator.serviceWorker.register("service-worker.js")
+                            .catch(console.error);
                 },
                 onExit: () => {
                     game.style.display = "none";
@@ -93,6 +98,4 @@ async function start() {
     }
 }
 
-if ("serviceWorker" in navigator)
-    navigator.serviceWorker.register("service-worker.js").catch(console.error);
 window.addEventListener("load", start);

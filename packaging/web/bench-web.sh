@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Tombelo developers
+#
+# SPDX-License-Identifier: MIT
+
+# The page's first frame, from navigation, against a bare Qt window of the
+# same Qt for WebAssembly (bench/web/) loaded by the same page: each a first
+# visit in a fresh headless Chromium over loopback, the two in turn, seven
+# times each. Fails where the game's median is more than 1.10 times the bare
+# one's (times TOLERANCE). Run on Debian 13, as web.sh is.
+#
+#   bench-web.sh [--tolerance=F]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. tools/setup.sh
+
+tolerance=1
+[ "${1:-}" = "" ] || tolerance=${1#--tolerance=}
+install_packages chromium nodejs python3
+bash packaging/web/web.sh >/dev/null
+prefix=$(bash packaging/qt/qt.sh wasm | tail -n 1)
+export EMSDK=/usr/share/emscripten
+cmake -S bench/web -B build-wasm-bare -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
+cmake --build build-wasm-bare >/dev/null
+# The game's site with the bare program in the game's place.
+rm -rf build-web-bare
+cp -a build-web build-web-bare
+rm -f build-web-bare/*.br build-web-bare/*.gz
+cp build-wasm-bare/tombelo.js build-wasm-bare/tombelo.wasm build-web-bare/
+sed -i "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s build-web-bare/tombelo.wasm)\"/" \
+    build-web-bare/index.html
+
+scratch=$(mktemp -d)
+pids=()
+at_exit 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$scratch"'
+for site in web web-bare; do
+    python3 packaging/web/serve.py "build-$site" >"$scratch/$site.address" &
+    pids+=($!)
+done
+sleep 1
+# first_frame SITE: milliseconds to the first frame of one first visit.
+first_frame() {
+    local profile=$scratch/profile-$RANDOM browser port
+    local options=(--headless --no-first-run --disable-background-networking
+        --disable-component-update --disable-sync --disable-quic --password-store=basic
+        --user-data-dir="$profile" --remote-debugging-port=0 --use-angle=swiftshader
+        --enable-unsafe-swiftshader)
+    [ "$(id -u)" != 0 ] || options+=(--no-sandbox)
+    chromium "${options[@]}" about:blank >/dev/null 2>&1 &
+    browser=$!
+    for _ in $(seq 100); do
+        [ -s "$profile/DevToolsActivePort" ] && break
+        sleep 0.1
+    done
+    port=$(head -n 1 "$profile/DevToolsActivePort")
+    node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$port" first-frame \
+        "$(cat "$scratch/$1.address")"
+    kill "$browser"
+    wait "$browser" 2>/dev/null || true
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+for round in 1 2 3 4 5 6 7; do
+    # The order swapped each round.
+    if [ $((round % 2)) = 1 ]; then order=(web web-bare); else order=(web-bare web); fi
+    for site in "${order[@]}"; do
+        first_frame "$site" >>"$scratch/$site.ms"
+    done
+done
+game=$(median <"$scratch/web.ms")
+bare=$(median <"$scratch/web-bare.ms")
+sizes="$(stat -c %s build-web/tombelo.wasm) and $(stat -c %s build-web-bare/tombelo.wasm) bytes of WebAssembly"
+echo "first frame: the game $game ms, a bare Qt window $bare ms (medians of 7; $sizes)"
+awk -v game="$game" -v bare="$bare" -v tolerance="$tolerance" 'BEGIN {
+    ratio = game / bare
+    printf "first-frame ratio: %.2f (target 1.10", ratio
+    if (tolerance != 1) printf ", with a tolerance of %s", tolerance
+    print ")"
+    exit ratio <= 1.10 * tolerance ? 0 : 1
+}' || { echo "the first frame misses its target" >&2; exit 1; }
