@@ -202,10 +202,13 @@ lint)
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
     reuse lint
-    # The browser's own sources compile with emscripten alone: this build has
-    # no compile command for them, and clang-format reads them above.
-    printf '%s\n' $sources | grep '\.cpp$' | grep -v '^desktop/wasm/' |
-        xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
+    # Every source this build compiles. The browser's own (desktop/wasm/,
+    # bench/web/) compile with emscripten alone: this build has no compile
+    # command for them, and clang-format reads them above.
+    printf '%s\n' $sources | grep '\.cpp$' | while read -r source; do
+        ! grep -q "\"file\": \"$PWD/$source\"" build-lint/compile_commands.json ||
+            echo "$source"
+    done | xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet
     echo "lint: no findings"
     ;;
 mutants)

@@ -6,8 +6,8 @@
 
 # The page's first frame, from navigation, against a bare Qt window of the
 # same Qt for WebAssembly (bench/web/) loaded by the same page: each a first
-# visit in a fresh headless Chromium over loopback, the two in turn, seven
-# times each. Fails where the game's median is more than 1.10 times the bare
+# visit in a browser context of its own in one headless Chromium, over
+# loopback, the two in turn, 15 times each. Fails where the game's median is more than 1.10 times the bare
 # one's (times TOLERANCE). Run on Debian 13, as web.sh is.
 #
 #   bench-web.sh [--tolerance=F]
@@ -40,39 +40,31 @@ for site in web web-bare; do
     python3 packaging/web/serve.py "build-$site" >"$scratch/$site.address" &
     pids+=($!)
 done
-sleep 1
-# first_frame SITE: milliseconds to the first frame of one first visit.
-first_frame() {
-    local profile=$scratch/profile-$RANDOM browser port
-    local options=(--headless --no-first-run --disable-background-networking
-        --disable-component-update --disable-sync --disable-quic --password-store=basic
-        --user-data-dir="$profile" --remote-debugging-port=0 --use-angle=swiftshader
-        --enable-unsafe-swiftshader)
-    [ "$(id -u)" != 0 ] || options+=(--no-sandbox)
-    chromium "${options[@]}" about:blank >/dev/null 2>&1 &
-    browser=$!
-    for _ in $(seq 100); do
-        [ -s "$profile/DevToolsActivePort" ] && break
-        sleep 0.1
-    done
-    port=$(head -n 1 "$profile/DevToolsActivePort")
-    node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$port" first-frame \
-        "$(cat "$scratch/$1.address")"
-    kill "$browser"
-    wait "$browser" 2>/dev/null || true
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-for round in 1 2 3 4 5 6 7; do
-    # The order swapped each round.
-    if [ $((round % 2)) = 1 ]; then order=(web web-bare); else order=(web-bare web); fi
-    for site in "${order[@]}"; do
-        first_frame "$site" >>"$scratch/$site.ms"
-    done
+options=(--headless --no-first-run --disable-background-networking --disable-component-update
+    --disable-sync --disable-quic --password-store=basic --user-data-dir="$scratch/profile"
+    --remote-debugging-port=0 --use-angle=swiftshader --enable-unsafe-swiftshader)
+[ "$(id -u)" != 0 ] || options+=(--no-sandbox)
+chromium "${options[@]}" about:blank >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$scratch/profile/DevToolsActivePort" ] && [ -s "$scratch/web.address" ] &&
+        [ -s "$scratch/web-bare.address" ] && break
+    sleep 0.1
 done
-game=$(median <"$scratch/web.ms")
-bare=$(median <"$scratch/web-bare.ms")
+rounds=15
+game_address=$(cat "$scratch/web.address")
+node --experimental-websocket --no-warnings packaging/web/devtools.mjs \
+    "$(head -n 1 "$scratch/profile/DevToolsActivePort")" first-frames "$rounds" \
+    "$game_address" "$(cat "$scratch/web-bare.address")" >"$scratch/frames"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+game_ms=$(awk -v game="$game_address" '$1 == game { print $2 }' "$scratch/frames")
+bare_ms=$(awk -v game="$game_address" '$1 != game { print $2 }' "$scratch/frames")
+game=$(median <<<"$game_ms")
+bare=$(median <<<"$bare_ms")
 sizes="$(stat -c %s build-web/tombelo.wasm) and $(stat -c %s build-web-bare/tombelo.wasm) bytes of WebAssembly"
-echo "first frame: the game $game ms, a bare Qt window $bare ms (medians of 7; $sizes)"
+echo "first frame: the game $game ms, a bare Qt window $bare ms (medians of $rounds; $sizes)"
+echo "  the game's: $(sort -n <<<"$game_ms" | paste -sd ' ')"
+echo "  the bare window's: $(sort -n <<<"$bare_ms" | paste -sd ' ')"
 awk -v game="$game" -v bare="$bare" -v tolerance="$tolerance" 'BEGIN {
     ratio = game / bare
     printf "first-frame ratio: %.2f (target 1.10", ratio

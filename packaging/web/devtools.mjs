@@ -11,8 +11,9 @@
 //       the page as a phone shows it: the whole window within the screen's
 //       width, a tap on the box brings up a keyboard of digits, and a guess
 //       typed there is answered, as the accessibility tree tells it
-//   node --experimental-websocket devtools.mjs PORT first-frame URL
-//       milliseconds from navigation to the game's first frame
+//   node --experimental-websocket devtools.mjs PORT first-frames ROUNDS URL...
+//       milliseconds from navigation to the first frame of each URL, a
+//       line each: "URL MS", every load a first visit
 "use strict";
 
 const [port, command, url] = process.argv.slice(2);
@@ -22,12 +23,10 @@ function fail(message) {
     process.exit(1);
 }
 
-async function connect() {
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const page = targets.find(target => target.type === "page");
-    if (!page)
-        fail("the browser shows no page");
-    const socket = new WebSocket(page.webSocketDebuggerUrl);
+// The DevTools connection at ADDRESS: a function that sends a command (to
+// the session SESSION, where given) and returns its result.
+async function connect(address) {
+    const socket = new WebSocket(address);
     await new Promise((resolve, reject) => {
         socket.onopen = resolve;
         socket.onerror = reject;
@@ -41,12 +40,21 @@ async function connect() {
             waiting.delete(reply.id);
         }
     };
-    return (method, params = {}) => new Promise((resolve, reject) => {
+    return (method, params = {}, session = undefined) => new Promise((resolve, reject) => {
         const id = ++last;
         waiting.set(id, reply => reply.error ? reject(new Error(`${method}: ${reply.error.message}`))
                                              : resolve(reply.result));
-        socket.send(JSON.stringify({ id, method, params }));
+        socket.send(JSON.stringify({ id, method, params, sessionId: session }));
     });
+}
+
+// The page the browser shows.
+async function connectToPage() {
+    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    const page = targets.find(target => target.type === "page");
+    if (!page)
+        fail("the browser shows no page");
+    return connect(page.webSocketDebuggerUrl);
 }
 
 async function evaluate(send, expression) {
@@ -126,20 +134,40 @@ async function phone(send) {
     fail(`no answer reached the accessibility tree's live region (it holds "${spoken}")`);
 }
 
-async function firstFrame(send) {
-    await send("Page.navigate", { url });
+// Milliseconds from navigation to the first frame of each of URLS, in turn
+// for ROUNDS rounds, the order swapped each round; every load a first
+// visit, in a browser context of its own (empty caches), in one browser.
+async function firstFrames(rounds, urls) {
+    const { webSocketDebuggerUrl } =
+        await (await fetch(`http://127.0.0.1:${port}/json/version`)).json();
+    const send = await connect(webSocketDebuggerUrl);
     const mark = "performance.getEntriesByName('first-frame')";
-    await until(send, `${mark}.length > 0`, 60, "the first frame");
-    console.log(Math.round(await evaluate(send, `${mark}[0].startTime`)));
+    for (let round = 0; round < rounds; ++round) {
+        const order = round % 2 ? [...urls].reverse() : urls;
+        for (const url of order) {
+            const { browserContextId } = await send("Target.createBrowserContext");
+            const { targetId } = await send("Target.createTarget",
+                                            { url: "about:blank", browserContextId });
+            const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+            const inPage = (method, params) => send(method, params, sessionId);
+            await inPage("Page.enable");
+            await inPage("Runtime.enable");
+            await inPage("Page.navigate", { url });
+            await until(inPage, `${mark}.length > 0`, 60, "the first frame");
+            console.log(`${url} ${Math.round(await evaluate(inPage, `${mark}[0].startTime`))}`);
+            await send("Target.disposeBrowserContext", { browserContextId });
+        }
+    }
 }
 
-const send = await connect();
-await send("Page.enable");
-await send("Runtime.enable");
-if (command === "phone")
+if (command === "phone") {
+    const send = await connectToPage();
+    await send("Page.enable");
+    await send("Runtime.enable");
     await phone(send);
-else if (command === "first-frame")
-    await firstFrame(send);
-else
-    fail("commands: phone, first-frame");
+} else if (command === "first-frames") {
+    await firstFrames(Number(url), process.argv.slice(5));
+} else {
+    fail("commands: phone, first-frames");
+}
 process.exit(0);
