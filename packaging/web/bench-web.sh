@@ -17,7 +17,7 @@ cd "$(dirname "$0")/../.."
 
 tolerance=1
 [ "${1:-}" = "" ] || tolerance=${1#--tolerance=}
-install_packages chromium nodejs python3
+install_packages chromium nodejs python3 brotli
 bash packaging/web/web.sh >/dev/null
 prefix=$(bash packaging/qt/qt.sh wasm | tail -n 1)
 export EMSDK=/usr/share/emscripten
@@ -28,8 +28,12 @@ cmake --build build-wasm-bare >/dev/null
 # The game's site with the bare program in the game's place.
 rm -rf build-web-bare
 cp -a build-web build-web-bare
-rm -f build-web-bare/*.br build-web-bare/*.gz
 cp build-wasm-bare/tombelo.js build-wasm-bare/tombelo.wasm build-web-bare/
+# Sent as the game is: compressed.
+for file in build-web-bare/tombelo.js build-web-bare/tombelo.wasm; do
+    brotli --best --keep --force "$file"
+    gzip --best --keep --force --no-name "$file"
+done
 sed -i "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s build-web-bare/tombelo.wasm)\"/" \
     build-web-bare/index.html
 
