@@ -239,7 +239,7 @@ screenshot)
     configure build
     cmake --build build --target tombelo
     bash tests/sessions/xsession.sh --wm --needs "xdotool wmctrl import convert qt6ct" -- \
-        bash docs/screenshot.sh "$PWD/build/tombelo" "$PWD/build/tests/dark-desktop" docs/tombelo.png
+        bash tools/screenshot.sh "$PWD/build/tombelo" "$PWD/build/tests/dark-desktop" docs/tombelo.png
     ;;
 *)
     sed -n '/^# Set-up/,/^# TOMBELO_WERROR/p' "$0" | sed 's/^# \{0,1\}//'
