@@ -15,6 +15,7 @@
 #
 # Run on Debian 13 (build.sh windows sees to it), whose Qt 6.8 is a
 # long-term release.
+#
 # TOMBELO_WERROR=ON turns compiler warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
