@@ -44,21 +44,16 @@ for site in web web-bare; do
     python3 packaging/web/serve.py "build-$site" >"$scratch/$site.address" &
     pids+=($!)
 done
-options=(--headless --no-first-run --disable-background-networking --disable-component-update
-    --disable-sync --disable-quic --password-store=basic --user-data-dir="$scratch/profile"
-    --remote-debugging-port=0 --use-angle=swiftshader --enable-unsafe-swiftshader)
-[ "$(id -u)" != 0 ] || options+=(--no-sandbox)
-chromium "${options[@]}" about:blank >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$scratch/profile/DevToolsActivePort" ] && [ -s "$scratch/web.address" ] &&
-        [ -s "$scratch/web-bare.address" ] && break
+. packaging/web/chromium.sh
+headless_chromium "$scratch/profile" /dev/null
+pids+=("$CHROMIUM")
+for _ in $(seq 50); do
+    [ -s "$scratch/web.address" ] && [ -s "$scratch/web-bare.address" ] && break
     sleep 0.1
 done
 rounds=15
 game_address=$(cat "$scratch/web.address")
-node --experimental-websocket --no-warnings packaging/web/devtools.mjs \
-    "$(head -n 1 "$scratch/profile/DevToolsActivePort")" first-frames "$rounds" \
+node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" first-frames "$rounds" \
     "$game_address" "$(cat "$scratch/web-bare.address")" >"$scratch/frames"
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 game_ms=$(awk -v game="$game_address" '$1 == game { print $2 }' "$scratch/frames")

@@ -51,14 +51,10 @@ serve
 # screen's size, with no browser parts around the page.
 case $browser in
 chromium)
-    options=(--no-first-run --no-default-browser-check --disable-background-networking
-        --disable-component-update --disable-sync --disable-quic --password-store=basic
-        --disable-features=Translate --enable-logging=stderr --v=0
-        --user-data-dir="$scratch/profile" --kiosk
-        # Xvfb has no GPU: WebGL in software.
-        --use-angle=swiftshader --enable-unsafe-swiftshader)
-    # Chromium's sandbox does not start as root (a user's does).
-    [ "$(id -u)" != 0 ] || options+=(--no-sandbox)
+    . packaging/web/chromium.sh
+    chromium_options "$scratch/profile"
+    # The page's console goes to the log.
+    options=("${CHROMIUM_OPTIONS[@]}" --kiosk --enable-logging=stderr --v=0)
     ;;
 firefox-esr)
     mkdir -p "$scratch/profile"

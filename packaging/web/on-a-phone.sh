@@ -30,18 +30,13 @@ fail() {
 
 python3 packaging/web/serve.py "$site" >"$scratch/address" &
 pids+=($!)
-options=(--headless --no-first-run --disable-background-networking --disable-component-update
-    --disable-sync --disable-quic --password-store=basic --user-data-dir="$scratch/profile"
-    --remote-debugging-port=0 --use-angle=swiftshader --enable-unsafe-swiftshader)
-[ "$(id -u)" != 0 ] || options+=(--no-sandbox)
-chromium "${options[@]}" about:blank >"$scratch/browser.log" 2>&1 &
-pids+=($!)
-# The port Chromium took, and the server's address, once both are up.
-for _ in $(seq 100); do
-    [ -s "$scratch/profile/DevToolsActivePort" ] && [ -s "$scratch/address" ] && break
+. packaging/web/chromium.sh
+headless_chromium "$scratch/profile" "$scratch/browser.log" ||
+    fail "Chromium opened no DevTools port"
+pids+=("$CHROMIUM")
+for _ in $(seq 50); do
+    [ -s "$scratch/address" ] && break
     sleep 0.1
 done
-[ -s "$scratch/profile/DevToolsActivePort" ] || fail "Chromium opened no DevTools port"
-port=$(head -n 1 "$scratch/profile/DevToolsActivePort")
-node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$port" phone \
+node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" phone \
     "$(cat "$scratch/address")" || fail "the phone's checks failed"
