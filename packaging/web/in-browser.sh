@@ -30,7 +30,9 @@ cleanup() {
     [ -z "$page" ] || kill "$page" 2>/dev/null || true
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -rf "$scratch"
+    # A browser's helpers may still write to its profile as they end; what
+    # they leave in the temporary folder fails no test.
+    rm -rf "$scratch" 2>/dev/null || true
 }
 trap cleanup EXIT
 

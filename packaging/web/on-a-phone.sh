@@ -19,7 +19,9 @@ pids=()
 cleanup() {
     kill "${pids[@]}" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -rf "$scratch"
+    # A browser's helpers may still write to its profile as they end; what
+    # they leave in the temporary folder fails no test.
+    rm -rf "$scratch" 2>/dev/null || true
 }
 trap cleanup EXIT
 fail() {
