@@ -195,10 +195,8 @@ lint)
     # Every source of ours in one compile database, tests, benchmarks and
     # fuzzers included; only the generated headers are built.
     configure build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-        -DTOMBELO_BENCH=ON -DTOMBELO_FUZZ=ON
-    cmake --build build-lint --target tombelo_game_autogen tombelo_desktop_autogen \
-        tombelo_window_autogen tombelo_autogen tst_parse_autogen tst_game_autogen tst_window_autogen \
-        tst_wayland_autogen tst_screenreader_autogen tombelo_bench_autogen parse_fuzzer_autogen window_fuzzer_autogen
+        -DTOMBELO_BENCH=ON -DTOMBELO_FUZZ=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
+    cmake --build build-lint --target autogen
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
     reuse lint

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "form1.h"
+#include "ui_form1.h"
 
 #include "accessibility.h"
 #include "fixedsize.h"
@@ -14,7 +15,7 @@
 
 #include <QShortcutEvent>
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     // A main window to assistive technology, not a filler. First of all:
     // from Qt 6.8 on, setting up the controls already asks for the window's
     // interface, and a role set after that is never seen.
@@ -25,7 +26,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFont(ArialFont(23));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    setupUi(this);
+    ui_->setupUi(this);
+    Label1 = ui_->Label1;
+    Label2 = ui_->Label2;
+    Edit1 = ui_->Edit1;
+    Button1 = ui_->Button1;
+    Button2 = ui_->Button2;
+    GroupBox1 = ui_->GroupBox1;
+    LabelStatistik = ui_->LabelStatistik;
+    Label3 = ui_->Label3;
+    LabelVersuche = ui_->LabelVersuche;
     Edit1->setFont(ArialFont(60));
     SetBlackDraftFont(Button2, 19);
     SetBlackDraftFont(GroupBox1, 16);

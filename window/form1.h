@@ -4,21 +4,24 @@
 
 #pragma once
 
-// Hidden from moc, which needs only QWidget as the base: whether uic has
-// already written the header when moc reads this one would change moc's
-// output, and two builds of the same tree would differ.
-#ifndef Q_MOC_RUN
-#include "ui_form1.h"
-#endif
+#include "accessibility.h"
+#include "autosizelabel.h"
+#include "keyboard.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
 #include <memory>
 
 class TGame;
 
+namespace Ui {
+class TForm1;
+}
+
 // The game's only window. Its controls come from form1.ui; its slots are bound
 // there by name.
-class TForm1 : public QWidget, public Ui::TForm1 {
+class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
@@ -27,6 +30,17 @@ public:
 
     // Centred as it is shown for the first time.
     void setVisible(bool visible) override;
+
+    // The controls made from form1.ui, under their names there.
+    TMessageLabel* Label1;
+    QLabel* Label2;
+    TDigitsOnlyInput* Edit1;
+    TDefaultButton* Button1;
+    TInstantAccessButton* Button2;
+    QGroupBox* GroupBox1;
+    TAutoSizeLabel* LabelStatistik;
+    TAutoSizeLabel* Label3;
+    TAutoSizeLabel* LabelVersuche;
 
     // The one game of this window, created by FormCreate.
     std::unique_ptr<TGame> Game;
@@ -48,5 +62,6 @@ private slots:
 private: // NOLINT(readability-redundant-access-specifiers)
     void FormCreate();
 
+    std::unique_ptr<Ui::TForm1> ui_;
     bool centred_ = false;
 };
