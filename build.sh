@@ -46,8 +46,7 @@
 #   bash build.sh test-web  builds the site and plays it in Chromium and Firefox
 #   bash build.sh bench-web [--tolerance=F]   the page's first frame against a bare
 #                           Qt window's in the same page (target 1.10 times F)
-#   bash build.sh icons     renders packaging/icons/*.png again from the SVG, and
-#                           desktop/icons/*.bgra (their pixels) from those
+#   bash build.sh icons     renders packaging/icons/*.png again from the SVG
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE [--under-load N | --bench [--tolerance=F]]
 #                           test and package-check in a fresh root of RELEASE
@@ -218,19 +217,14 @@ mutants)
     /usr/bin/python3 mutants/mutants.py --tree build-mutants/tree --build build-mutants/build "${@:2}"
     ;;
 icons)
-    install_packages librsvg2-bin imagemagick
+    install_packages librsvg2-bin
     # The sizes are CMakeLists.txt's.
     sizes=$(sed -n 's/^set(TOMBELO_ICON_SIZES \(.*\))$/\1/p' CMakeLists.txt)
-    largest=$(sed -n 's/^set(TOMBELO_WINDOW_ICON_LARGEST \(.*\))$/\1/p' CMakeLists.txt)
     for size in $sizes; do
         rsvg-convert --width "$size" --height "$size" packaging/icons/de.tombelo.tombelo.svg \
             --output "packaging/icons/de.tombelo.tombelo-$size.png"
-        # The same pixels for the window, as BGRA bytes.
-        [ "$size" -gt "$largest" ] ||
-            convert "packaging/icons/de.tombelo.tombelo-$size.png" -depth 8 \
-                "BGRA:desktop/icons/de.tombelo.tombelo-$size.bgra"
     done
-    ls packaging/icons desktop/icons
+    ls packaging/icons
     ;;
 screenshot)
     install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool
