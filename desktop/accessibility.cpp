@@ -5,6 +5,7 @@
 #include "accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #ifdef Q_OS_WASM
 #include "announcer.h"
 #endif
@@ -18,8 +19,7 @@ struct TClassRole {
     QAccessible::Role role;
 };
 
-// Kept per class, not on each widget: a property of its own would cost
-// every window its own lists again.
+// By class: Qt asks the factory for an interface by the widget's class.
 std::vector<TClassRole>& ClassRoles() {
     static std::vector<TClassRole> roles;
     return roles;
@@ -68,22 +68,16 @@ void SetAccessibleRole(const QMetaObject& type, QAccessible::Role role) {
     }
 }
 
-TMessageLabel::TMessageLabel(QWidget* parent) : QLabel(parent) {
-    SetAccessibleRole(staticMetaObject, QAccessible::Notification);
-}
-
-void TMessageLabel::Announce() {
+void Announce(QWidget* source, const QString& text) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt's own announcement: the text itself goes to the screen reader.
-    QAccessibleAnnouncementEvent event(this, text());
+    QAccessibleAnnouncementEvent event(source, text);
 #else
-    // Qt 6.4 has no announcement; a notification reported as shown again is
-    // read out by its name.
-    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    Q_UNUSED(text);
+    QAccessibleEvent event(source, QAccessible::ObjectShow);
 #endif
     QAccessible::updateAccessibility(&event);
 #ifdef Q_OS_WASM
     // Qt for WebAssembly passes no announcement on to the page.
-    AnnounceInPage(text());
+    AnnounceInPage(text);
 #endif
 }

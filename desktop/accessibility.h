@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QAccessible>
-#include <QLabel>
+#include <QString>
+
+class QWidget;
 
 // Reports the widgets of exactly TYPE (not of classes derived from it) to
 // assistive technology with ROLE, one Qt cannot tell from their base class.
@@ -14,17 +16,8 @@
 // is announced. Takes effect for interfaces not yet created.
 void SetAccessibleRole(const QMetaObject& type, QAccessible::Role role);
 
-// A message line: a label known to assistive technology as a notification,
-// whose text a screen reader reads out when it is announced, wherever the
-// focus is. Name-change events carry no text a screen reader speaks, so the
-// text is announced: from Qt 6.8 on by Qt's own announcement, before that as
-// a notification reported as shown again. (A class of its own, so that its
-// role comes before the one Qt gives every QLabel.)
-class TMessageLabel : public QLabel {
-    Q_OBJECT
-
-public:
-    explicit TMessageLabel(QWidget* parent = nullptr);
-
-    void Announce();
-};
+// Tells assistive technology to read out TEXT, shown by SOURCE, wherever the
+// focus is. Name-change events carry no text a screen reader speaks: from
+// Qt 6.8 on this is Qt's own announcement, before that SOURCE reported as
+// shown again (a notification is then read out by its name).
+void Announce(QWidget* source, const QString& text);

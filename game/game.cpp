@@ -4,18 +4,13 @@
 
 #include "game.h"
 
+#include "tickseed.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <chrono>
-#include <ctime>
 #include <limits>
 #include <random>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -115,27 +110,6 @@ std::int32_t DrawSecret(std::uint32_t seed) {
     return ScaleToSecret(static_cast<std::uint32_t>(generator()));
 }
 
-std::uint32_t TickSeed() {
-#if defined(_WIN32)
-    // Windows' own tick counter, which counts the time it slept.
-    return static_cast<std::uint32_t>(GetTickCount64());
-#else
-#ifdef CLOCK_BOOTTIME
-    // A tick counter goes on while the machine sleeps; CLOCK_MONOTONIC (and
-    // steady_clock) would stop.
-    timespec now{};
-    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-        const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                        static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-        return static_cast<std::uint32_t>(ms);
-    }
-#endif
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<std::uint32_t>(ms);
-#endif
-}
-
 void SetCaption(QLabel* label, const QString& text) {
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -174,10 +148,7 @@ void TGame::Evaluate() {
         return;
     }
     Guess = *value;
-    // Selecting what is already selected would only repaint the box.
-    if (InputEdit->selectionStart() != 0 ||
-        InputEdit->selectionLength() != InputEdit->text().size())
-        InputEdit->selectAll();
+    InputEdit->selectAll();
     if (Guess == Secret) {
         SetCaption(MessageLabel, GameText::Right);
         InputEdit->setReadOnly(true);

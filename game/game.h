@@ -23,9 +23,6 @@ std::int32_t ScaleToSecret(std::uint32_t x);
 // The secret drawn from a seed: the first MT19937 output, scaled.
 std::int32_t DrawSecret(std::uint32_t seed);
 
-// Milliseconds since boot, suspended time included, wrapped to 32 bits.
-std::uint32_t TickSeed();
-
 // The texts the game shows.
 namespace GameText {
 inline const QString Intro = QStringLiteral("Eine Zahl zwischen 1 und 1000 wurde generiert.");

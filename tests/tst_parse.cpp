@@ -4,6 +4,7 @@
 
 // The pure parts of the game: reading a guess text and drawing a secret.
 #include "game.h"
+#include "tickseed.h"
 
 #include <QFile>
 #include <QTest>

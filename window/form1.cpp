@@ -13,8 +13,6 @@
 #include "keyboard.h"
 #include "screen.h"
 
-#include <QShortcutEvent>
-
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     // A main window to assistive technology, not a filler. First of all:
     // from Qt 6.8 on, setting up the controls already asks for the window's
@@ -54,7 +52,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     Label3->FitToText();
     LabelVersuche->FitToText();
 
-    GameKeys::Grab(this);
+    GameKeys::Add(this, Button2);
     Edit1->setFocus();
 
     FormCreate();
@@ -79,12 +77,6 @@ void TForm1::Button2Click() {
 void TForm1::Edit1Change() {}
 
 void TForm1::Edit1EditingDone() {}
-
-bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::Shortcut)
-        GameKeys::Handle(static_cast<QShortcutEvent*>(event), this, Button2);
-    return QWidget::event(event);
-}
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     // Enter is taken even while the button is disabled.

@@ -4,9 +4,9 @@
 
 #pragma once
 
-#include "accessibility.h"
 #include "autosizelabel.h"
 #include "keyboard.h"
+#include "messagelabel.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -46,8 +46,6 @@ public:
     std::unique_ptr<TGame> Game;
 
 protected:
-    // The game keys (Ctrl+N, Ctrl+Q) arrive as the window's shortcut events.
-    bool event(QEvent* event) override;
     // What the focused control passed on: Enter clicks Button1.
     void keyPressEvent(QKeyEvent* event) override;
 

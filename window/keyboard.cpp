@@ -6,6 +6,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <algorithm>
 
@@ -50,27 +51,13 @@ bool TInstantAccessButton::event(QEvent* event) {
     return QPushButton::event(event);
 }
 
-namespace {
-
-const QKeySequence NewGameKey(Qt::CTRL | Qt::Key_N);
-const QKeySequence QuitKey(Qt::CTRL | Qt::Key_Q);
-
-} // namespace
-
-void GameKeys::Grab(QWidget* window) {
-    window->grabShortcut(NewGameKey);
+void GameKeys::Add(QWidget* window, QAbstractButton* newGame) {
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), window, newGame, &QAbstractButton::click);
     // A page cannot end its program (closing the window would leave it
     // blank), and browsers keep Ctrl+Q for themselves.
 #ifndef Q_OS_WASM
-    window->grabShortcut(QuitKey);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window, window, &QWidget::close);
 #endif
-}
-
-void GameKeys::Handle(const QShortcutEvent* event, QWidget* window, QAbstractButton* newGame) {
-    if (event->key() == NewGameKey)
-        newGame->click();
-    else if (event->key() == QuitKey)
-        window->close();
 }
 
 TDigitsOnlyInput::TDigitsOnlyInput(QWidget* parent) : QLineEdit(parent) {}

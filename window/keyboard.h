@@ -10,7 +10,6 @@
 class QAbstractButton;
 class QInputMethodEvent;
 class QKeyEvent;
-class QShortcutEvent;
 
 // Enter (Return or keypad Enter, no modifier) anywhere in a window clicks its
 // default button, as in a dialog; QPushButton::setDefault only works there
@@ -18,8 +17,7 @@ class QShortcutEvent;
 // The focused control sees the key first, so a line edit still reports
 // editingFinished, and the window clicks the button on an Enter that reaches
 // it (ClickAsDefault); the button itself passes Return and Enter on to the
-// window, with any modifier. (The button and the window themselves, not
-// event filters: a filter object would cost every window its own heap.)
+// window, with any modifier.
 class TDefaultButton : public QPushButton {
     Q_OBJECT
 
@@ -38,8 +36,7 @@ protected:
 // A button whose access key (Alt+letter) clicks it at once, like a mouse
 // click, so that the keys typed next already meet the result. The letter
 // stays underlined and the shortcut as accessibility reports it stays the
-// same. (The button itself, not an event filter: a filter object would cost
-// every window its own heap.)
+// same.
 class TInstantAccessButton : public QPushButton {
     Q_OBJECT
 
@@ -53,13 +50,11 @@ protected:
 // The keys that games on the desktop share, beside the window's own access
 // keys: Ctrl+N clicks the new-game button at once, wherever the focus is;
 // Ctrl+Q closes the window as its title bar's close button does.
-// The window grabs the keys and hands its shortcut events to Handle: two
-// QShortcut objects and their connections would cost every window about a
-// kilobyte more.
+// (Not QKeySequence::New and ::Quit: their keys differ by platform, and
+// are empty on some.)
 namespace GameKeys {
 
-void Grab(QWidget* window);
-void Handle(const QShortcutEvent* event, QWidget* window, QAbstractButton* newGame);
+void Add(QWidget* window, QAbstractButton* newGame);
 
 } // namespace GameKeys
 

@@ -1,0 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Tombelo developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <cstdint>
+
+// The system's millisecond tick counter, the seed of every secret: the time
+// since boot, suspended time included, wrapped to 32 bits.
+std::uint32_t TickSeed();
