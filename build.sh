@@ -15,8 +15,9 @@
 #   bash build.sh sanitize  the tests again, built with ASan and UBSan (build-asan/)
 #   bash build.sh fuzz [S]  each libFuzzer target for S seconds (default 50)
 #   bash build.sh bench [--tolerance=F]   the benchmarks and their ratios
-#                           offscreen, on X11 and on Wayland (build-bench/); a
-#                           ratio fails beyond its target times F (default 1)
+#                           offscreen, on X11 and on Wayland, and the launch to
+#                           the first frame on X11 (build-bench/); a ratio fails
+#                           beyond its target times F (default 1)
 #   bash build.sh package   the Debian package (build-pkg/tombelo_*.deb)
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, its source and binaries
@@ -66,7 +67,7 @@ cd "$(dirname "$0")"
 
 # The release's default clang, with its runtime (the fuzzer and sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
 LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev libbenchmark-dev git reuse)
 
 # configure DIR [cmake options...]
@@ -151,6 +152,11 @@ bench)
     QT_QPA_PLATFORM=xcb bash tests/sessions/xsession.sh -- "${on_display[@]}" || missed+=(X11)
     bash tests/sessions/waylandsession.sh --plugins "$(qtpaths6 --query QT_INSTALL_PLUGINS)" \
         -- "${on_display[@]}" || missed+=(Wayland)
+    # The start as a player meets it: launched on an X server with a window
+    # manager, up to the first whole frame, against the bare window's program.
+    QT_QPA_PLATFORM=xcb bash tests/sessions/xsession.sh --wm -- build-bench/bench/tombelo_firstframe \
+        "${@:2}" "$PWD/build-bench/tombelo" "$PWD/build-bench/bench/tombelo_bare_window" ||
+        missed+=("X11 first frame")
     [ ${#missed[@]} = 0 ] || {
         echo "benchmark targets missed on: ${missed[*]}" >&2
         exit 1

@@ -8,20 +8,14 @@
 //            label texts, each with its repaint processed
 //   startup: TForm1 up to its first painted frame against a bare QWidget with
 //            the same controls built by hand, window by window in turn; also
-//            the heap each one takes
-#include "fonts.h"
+//            the heap each one takes. Reported, to tell where a start's time
+//            goes: the start a player meets is firstframe.cpp's.
+#include "bare.h"
 #include "form1.h"
 #include "game.h"
-#include "icon.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -152,89 +146,6 @@ private:
     QWidget* window_;
     bool painted_ = false;
 };
-
-// The game's icon as plain Qt holds one: every size's pixmap made ahead,
-// once, outside the timing. A window system that takes window icons (X11)
-// is then sent the same pixels by both windows.
-const QIcon& MadeIcon() {
-    static const QIcon icon = [] {
-        const QIcon game = GameIcon();
-        QIcon made;
-        for (const QSize& size : game.availableSizes())
-            made.addPixmap(game.pixmap(size, 1.0));
-        return made;
-    }();
-    return icon;
-}
-
-// The same controls as TForm1, with the same names, looks, icon and focus,
-// built by hand: no .ui, no game, no keyboard rules, no self-sizing labels.
-std::unique_ptr<QWidget> BareWindow() {
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("TForm1"));
-    window->setWindowTitle(QStringLiteral("Tombelo"));
-    window->setWindowIcon(MadeIcon());
-    window->setFont(ArialFont(23));
-    window->setFixedSize(541, 333);
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint);
-    window->setBackgroundRole(QPalette::Button);
-    window->setAutoFillBackground(true);
-    auto* button2 = new QPushButton(QStringLiteral("&neues Spiel"), window.get());
-    button2->setObjectName(QStringLiteral("Button2"));
-    button2->setGeometry(416, 296, 120, 30);
-    SetBlackDraftFont(button2, 19);
-    auto* group = new QGroupBox(QStringLiteral("Statistik"), window.get());
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setGeometry(400, 88, 128, 203);
-    SetBlackDraftFont(group, 16);
-    auto* label1 =
-        new QLabel(QStringLiteral("Eine Zahl zwischen 1 und 1000 wurde generiert."), window.get());
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(20, 40, 495, 43);
-    label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* label2 = new QLabel(QStringLiteral("Rate mal:"), window.get());
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(8, 136, 148, 44);
-    label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* edit = new QLineEdit(window.get());
-    edit->setObjectName(QStringLiteral("Edit1"));
-    edit->setGeometry(168, 111, 222, 75);
-    edit->setFont(ArialFont(60));
-    label2->setBuddy(edit);
-    auto* button1 = new QPushButton(QStringLiteral("OK"), window.get());
-    button1->setObjectName(QStringLiteral("Button1"));
-    button1->setGeometry(168, 224, 198, 81);
-    auto* label3 = new QLabel(QStringLiteral("Versuche:"), window.get());
-    label3->setObjectName(QStringLiteral("Label3"));
-    label3->setGeometry(20, 192, 84, 22);
-    label3->setFont(ArialFont(19));
-    label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* statistics = new QLabel(
-        QStringLiteral("Spiele:\n angefangen: n\n beendet: n\n gewonnen: n\n verlohren: \n"
-                       " abgebrochen: \nVersuche:\n min: n\n avg: n\n max: n"),
-        group);
-    statistics->setObjectName(QStringLiteral("LabelStatistik"));
-    statistics->setGeometry(2, 21, 107, 180);
-    statistics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* counter = new QLabel(QStringLiteral("0"), window.get());
-    counter->setObjectName(QStringLiteral("LabelVersuche"));
-    counter->setGeometry(112, 196, 9, 18);
-    counter->setFont(ArialFont(16));
-    counter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QWidget::setTabOrder(edit, button1);
-    QWidget::setTabOrder(button1, button2);
-    edit->setFocus();
-    // Where the game's window goes, centred as plain Qt would, so that both
-    // lie alike under the pointer (which sends a window entered events).
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(), window->size());
-        placed.moveCenter(screen->availableGeometry().center());
-        window->move(placed.topLeft());
-    }
-    return window;
-}
 
 std::unique_ptr<QWidget> FormWindow() {
     return std::make_unique<TForm1>();
@@ -444,15 +355,16 @@ int main(int argc, char** argv) {
         const char* baseline;
         double target;
         bool display;
+        bool gates;
     };
     const auto pairs = std::to_array<Pair>({
         {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 2.0,
-         false},
-        {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, true},
+         false, true},
+        {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, true, true},
         {"start-up time: TForm1 / bare QWidget", "BM_StartUp/form_us", "BM_StartUp/bare_us", 1.10,
-         true},
+         true, false},
         {"start-up heap: TForm1 / bare QWidget", "BM_StartUp/form_heap", "BM_StartUp/bare_heap",
-         1.10, true},
+         1.10, true, false},
     });
     std::printf("\nratios on %s\n%-45s %8s %8s  %s\n", qPrintable(QGuiApplication::platformName()),
                 "ratio", "measured", "target", "");
@@ -471,9 +383,11 @@ int main(int argc, char** argv) {
         const double ratio = measured->second / baseline->second;
         const bool met = ratio <= pair.target;
         const bool tolerated = ratio <= pair.target * options.tolerance;
-        allMet = allMet && tolerated;
+        if (pair.gates)
+            allMet = allMet && tolerated;
         std::printf("%-45s %8.2f %8.2f  %s\n", pair.what, ratio, pair.target,
-                    met         ? "met"
+                    !pair.gates ? "(reported)"
+                    : met       ? "met"
                     : tolerated ? "within the tolerance"
                                 : "NOT met");
     }
