@@ -45,9 +45,9 @@ install_packages() {
     fi
 }
 
-# The game's version, as CMakeLists.txt gives it.
+# The game's version: the latest entry's of debian/changelog.
 project_version() {
-    sed -n 's/^project(tombelo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+    sed -n '1s/^tombelo (\([0-9.]*\)).*/\1/p' debian/changelog
 }
 
 # TOMBELO_CACHE: where Qt builds are kept, on this machine and in the roots.
