@@ -194,18 +194,18 @@ hardening_of() {
         hardening-check "${known[@]}" /tmp/game/usr/games/tombelo' "$arch" "${options[@]}"
 }
 
-# run_test_command ROOT TREE [--env=NAME=VALUE...]: the one test of
-# TREE/debian/tests/control, in TREE, after its Depends other than the
-# package itself are installed.
+# run_test_command ROOT TREE [--env=NAME=VALUE...]: the test of the installed
+# game, the first of TREE/debian/tests/control, in TREE, after its Depends
+# other than the package itself are installed.
 run_test_command() {
     local root=$1 tree=$2 depends command
     shift 2
     local environment=("${@/#--env=/}")
     # Fields of one paragraph, continuation lines joined.
-    depends=$(awk '/^Depends:/ {f = 1; sub(/^Depends:/, ""); print; next}
+    depends=$(awk '/^$/ {exit} /^Depends:/ {f = 1; sub(/^Depends:/, ""); print; next}
         /^[^ \t]/ {f = 0} f' "$root$tree/debian/tests/control" |
         tr ',\n' '  ' | xargs -n1 | grep -vx tombelo | xargs)
-    command=$(awk '/^Test-Command:/ {f = 1; sub(/^Test-Command:/, ""); printf "%s", $0; next}
+    command=$(awk '/^$/ {exit} /^Test-Command:/ {f = 1; sub(/^Test-Command:/, ""); printf "%s", $0; next}
         /^[^ \t]/ {f = 0} f {printf "%s", $0}' "$root$tree/debian/tests/control")
     # shellcheck disable=SC2086 # one package name each
     in_root "$root" apt-get install -y -q --no-install-recommends $depends >/dev/null
@@ -263,8 +263,8 @@ test_arch() {
     help=$(in_root "$root" autopkgtest --help 2>&1 || true)
     if [[ $help == *--test-architecture* ]] || [ "$arch" = "$host" ]; then
         [ "$arch" = "$host" ] || environment+=(-a "$arch")
-        in_root "$root" autopkgtest "${environment[@]}" -B "/build/tombelo_${version}_$arch.deb" \
-            "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
+        in_root "$root" autopkgtest "${environment[@]}" --test-name=command1 \
+            -B "/build/tombelo_${version}_$arch.deb" "/build/tombelo-$version" -- null >"$dir/autopkgtest.log" 2>&1 || {
             tail -n 100 "$dir/autopkgtest.log"
             return 1
         }
@@ -415,10 +415,11 @@ package-check)
     as_root piuparts "${piuparts_options[@]}" "$deb"
 
     # Debian's test of the installed package (debian/tests), on this machine.
+    # The desktop suite, the other autopkgtest, is what build.sh test runs.
     at_exit 'as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true'
     mkdir -p build-pkg/source
     source_tar | tar -xf - -C build-pkg/source
-    autopkgtest -B "$deb" build-pkg/source -- null
+    autopkgtest --test-name=command1 -B "$deb" build-pkg/source -- null
     echo "package: built clean and reproducibly, lintian- and blhc-clean, hardened," \
         "installed and purged by piuparts, passes autopkgtest on $release"
     ;;

@@ -46,6 +46,7 @@ make_root() {
     # Never below a folder that is still shared into it.
     as_root rm -rf --one-file-system "$root"
     root_options "$release"
+    need_mirror
     as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" "$@" "$release" "$root" "$MIRROR"
     as_root mount -t proc proc "$root/proc"
     as_root mount --rbind /sys "$root/sys"

@@ -6,13 +6,29 @@
 # Sourced by build.sh and the scripts it calls: what each command installs,
 # and how, and which Debian this is.
 
+# control_packages FILE FIELD...: the packages that the paragraphs of the
+# deb822 FILE (debian/control, debian/tests/control) list under each FIELD:
+# of alternatives the first, without versions, architectures, qualifiers or
+# build profiles; the package itself, debhelper and substitutions left out.
+control_packages() {
+    local file=$1
+    shift
+    for field; do
+        awk -v field="$field:" 'index($0, field) == 1 {f = 1; print substr($0, length(field) + 1); next}
+            /^[^ \t]/ || /^$/ {f = 0} f' "$file"
+    done | tr '\n' ' ' | tr ',' '\n' | sed -E 's/\|.*//; s/\([^)]*\)|\[[^]]*\]|<[^>]*>|:[a-z]+//g' |
+        tr -d ' \t' | grep -vE '^$|^tombelo$|^debhelper-compat$|^\$\{|^@' | sort -u
+}
+
+# What building and starting the game needs: Debian's implied build-essential,
+# the package's build dependencies and what the game needs and recommends at
+# run time.
 # shellcheck disable=SC2034 # read by the scripts that source this
-BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-    fonts-liberation qt6-translations-l10n)
+mapfile -t BUILD_PACKAGES < <(echo build-essential
+    control_packages "${BASH_SOURCE%/*}/../debian/control" Build-Depends Depends Recommends)
+# What the tests need beside that: the desktop parts the autopkgtests start.
 # shellcheck disable=SC2034
-TEST_PACKAGES=(xvfb dbus-daemon at-spi2-core libglib2.0-bin openbox wmctrl x11-utils
-    x11-xserver-utils imagemagick util-linux qt6ct weston qt6-wayland wayland-utils
-    orca speech-dispatcher bsdutils)
+mapfile -t TEST_PACKAGES < <(control_packages "${BASH_SOURCE%/*}/../debian/tests/control" Depends)
 
 # at_exit COMMAND: COMMAND is run when the script exits, after the clean-ups
 # added later (the last first); one EXIT trap holds them all.
@@ -60,9 +76,6 @@ source_tar() {
     tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache -cf - .
 }
 
-# shellcheck disable=SC2034
-MIRROR=${TOMBELO_MIRROR:-http://deb.debian.org/debian}
-
 # The Debian release this machine runs, as the archive names it.
 this_release() {
     if grep -q sid /etc/debian_version; then
@@ -70,4 +83,54 @@ this_release() {
     else
         (. /etc/os-release && echo "$VERSION_CODENAME")
     fi
+}
+
+# The archive this machine's apt installs its release from, as its sources
+# name it (deb822 .sources or one-line .list): the roots and Qt's source
+# come from where the machine's own packages come from.
+machine_mirror() {
+    local release suites
+    release=$(this_release)
+    suites=" $release "
+    [ "$release" != unstable ] || suites=" unstable sid "
+    {
+        for file in /etc/apt/sources.list.d/*.sources; do
+            [ -e "$file" ] || continue
+            # One line per paragraph: its types, its URIs | its suites.
+            awk 'BEGIN {RS = ""; FS = "\n"} {
+                    types = ""; uris = ""; suites = ""; enabled = 1
+                    for (i = 1; i <= NF; i++) {
+                        if ($i ~ /^Types:/) types = substr($i, 7)
+                        else if ($i ~ /^URIs:/) uris = substr($i, 6)
+                        else if ($i ~ /^Suites:/) suites = substr($i, 8)
+                        else if ($i ~ /^Enabled: *no/) enabled = 0
+                    }
+                    if (enabled && (" " types " ") ~ / deb /) print uris " | " suites
+                }' "$file"
+        done
+        for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -e "$file" ] || continue
+            sed -nE 's/^deb +(\[[^]]*\] +)?([^ ]+) +([^ ]+).*/\2 | \3/p' "$file"
+        done
+    } | while IFS='|' read -r uris listed; do
+        for suite in $listed; do
+            if [[ $suites == *" $suite "* ]]; then
+                read -r uri _ <<<"$uris"
+                echo "${uri%/}"
+                break
+            fi
+        done
+    done | head -n 1
+}
+
+# shellcheck disable=SC2034
+MIRROR=${TOMBELO_MIRROR:-$(machine_mirror)}
+
+# Fails where no archive is known: the roots and Qt's source need one.
+need_mirror() {
+    [ -n "$MIRROR" ] || {
+        echo "no Debian archive found in this machine's apt sources for $(this_release);" \
+            "set TOMBELO_MIRROR to one" >&2
+        exit 1
+    }
 }

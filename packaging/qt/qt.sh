@@ -90,6 +90,7 @@ echo "building Qt $version for $name once, into $cache (log: $log)" >&2
 source=$cache/source
 if [ ! -e "$source/.unpacked" ]; then
     release=$(this_release)
+    need_mirror
     apt=$cache/apt
     rm -rf "$apt" "$source"
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$source"
