@@ -56,10 +56,11 @@ set_tests_properties(tst_screenreader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xc
 # arguments, closed as a user closes it; once more on two monitors, the
 # primary one on the right.
 set(desktop_tools "wmctrl xwininfo xrandr import compare convert")
+list(JOIN TOMBELO_WINDOW_ICON_SIZES " " icon_sizes)
 add_test(NAME desktop_session
          COMMAND ${xsession} --wm --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh
-                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
+                 --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 # At twice the scale the frame the window manager reports is in its pixels;
 # its sides 4 of them wide, so that a side taken at the wrong scale shows.
 add_test(NAME desktop_session_scale2
@@ -71,11 +72,11 @@ add_test(NAME desktop_session_scale2
 add_test(NAME desktop_second_screen
          COMMAND ${xsession} --wm --second-screen --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh
-                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
+                 --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 add_test(NAME desktop_two_monitors
          COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --two-monitors
-                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
+                 --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
 # A hang in a desktop part fails in minutes; a missing part skips (77). The
 # label names the tests that start a desktop part (build.sh test --under-load

@@ -13,8 +13,9 @@
 # - the window carries the game's icon, and the desktop entry's
 #   StartupWMClass names its WM_CLASS.
 # Usage (under a window manager, see xsession.sh --wm):
-#   desktop_session.sh [--two-monitors] [--scale N] --entry DESKTOP_ENTRY TOMBELO
-# --two-monitors splits the X screen (at least 3200x1200) into a laptop panel
+#   desktop_session.sh [--two-monitors] [--scale N] [--icon-sizes "N..."] --entry DESKTOP_ENTRY TOMBELO
+# --icon-sizes names the renderings the window's icon must carry (the
+# build's list); without it, it must carry one. --two-monitors splits the X screen (at least 3200x1200) into a laptop panel
 # on the left and a primary external monitor on the right. --scale N runs the
 # game at Qt's scale factor N, as on a high-resolution screen.
 set -euo pipefail
@@ -32,8 +33,13 @@ if [ "$1" = --scale ]; then
     export QT_SCALE_FACTOR=$scale
     shift 2
 fi
+icon_sizes=
+if [ "$1" = --icon-sizes ]; then
+    icon_sizes=$2
+    shift 2
+fi
 [ "$1" = --entry ] || {
-    echo "usage: desktop_session.sh [--two-monitors] [--scale N] --entry DESKTOP_ENTRY TOMBELO" >&2
+    echo "usage: desktop_session.sh [--two-monitors] [--scale N] [--icon-sizes \"N...\"] --entry DESKTOP_ENTRY TOMBELO" >&2
     exit 2
 }
 entry=$2
@@ -150,7 +156,8 @@ grep -q "^WM_CLASS(STRING) = \"$wm_class\"," < <(xprop -id "$window" WM_CLASS) |
 # At scale 1: at other scales Qt picks the sizes itself (Qt 6.11 sends 32 px only).
 if [ "$scale" = 1 ]; then
     icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
-    for size in 32 48 64 128; do
+    [ -n "$icons" ] || fail "the window carries no icon (_NET_WM_ICON)"
+    for size in $icon_sizes; do
         grep -qx "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON has no ${size}x$size icon: $icons"
     done
 fi
