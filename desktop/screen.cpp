@@ -11,15 +11,15 @@
 #include <QWidget>
 #include <algorithm>
 
-void CentreOnScreen(QWidget* window) {
+namespace {
+
+void Centre(QWidget* window, const std::optional<QMarginsF>& told) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Where the window manager tells nothing, the frame the platform knows
-    // (asked only then: under X11 it costs waits for the server).
-    const std::optional<QMarginsF> requested = RequestFrameExtents(window);
-    const QMarginsF frame = requested ? *requested : [window] {
+    // Where the window manager tells nothing, the frame the platform knows.
+    const QMarginsF frame = told ? *told : [window] {
         // The platform knows a frame once the native window exists.
         window->winId();
         const QRect inner = window->geometry();
@@ -36,4 +36,13 @@ void CentreOnScreen(QWidget* window) {
     // depending on whether the native window exists yet.
     window->setGeometry(
         QRect((frameTopLeft + QPointF(frame.left(), frame.top())).toPoint(), window->size()));
+}
+
+} // namespace
+
+void CentreOnScreen(QWidget* window, const std::function<void()>& placed) {
+    RequestFrameExtents(window, [window, placed](const std::optional<QMarginsF>& frame) {
+        Centre(window, frame);
+        placed();
+    });
 }

@@ -5,7 +5,6 @@
 #include "x11frame.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -65,17 +65,37 @@ private:
     std::span<const uint32_t> values_;
 };
 
-// Ends LOOP when a property of a window changes, as the X server tells the
-// window's owner (Qt's windows listen for property changes).
-class TPropertyWatch final : public QAbstractNativeEventFilter {
+// The frame a window manager set on a window, in the window's own pixels;
+// nothing where it set none.
+std::optional<QMarginsF> FrameExtents(xcb_connection_t* c, QWidget* window, xcb_atom_t extents) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const Property property(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL), XCB_ATOM_CARDINAL);
+    const std::span<const uint32_t> values = property.Values();
+    if (values.size() != 4)
+        return std::nullopt;
+    // Left, right, top, bottom, in the X server's pixels; at a scale of 2 a
+    // frame 1 pixel wide is half a pixel of the window's.
+    const qreal ratio = window->devicePixelRatioF();
+    return QMarginsF(values[0] / ratio, values[2] / ratio, values[1] / ratio, values[3] / ratio);
+}
+
+// Waits for the window manager's answer while the event loop runs on: sees
+// the window's _NET_FRAME_EXTENTS change, as the X server tells the window's
+// owner (Qt's windows listen for property changes), or gives up after a
+// second. A child of the window, so that it ends with it.
+class TFrameAnswer final : public QObject, public QAbstractNativeEventFilter {
 public:
-    TPropertyWatch(xcb_window_t window, xcb_atom_t property, QEventLoop* loop)
-        : window_(window), property_(property), loop_(loop) {
+    TFrameAnswer(QWidget* window, xcb_connection_t* c, xcb_atom_t extents, FrameAnswered answered)
+        : QObject(window), window_(window), c_(c), id_(static_cast<xcb_window_t>(window->winId())),
+          extents_(extents), answered_(std::move(answered)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
+        // It said it would answer, so the wait is only bounded against one
+        // that breaks its word.
+        QTimer::singleShot(std::chrono::seconds(1), this, [this] { Answer(false); });
     }
-    ~TPropertyWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    TPropertyWatch(const TPropertyWatch&) = delete;
-    TPropertyWatch& operator=(const TPropertyWatch&) = delete;
+    ~TFrameAnswer() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TFrameAnswer(const TFrameAnswer&) = delete;
+    TFrameAnswer& operator=(const TFrameAnswer&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
         if (type != "xcb_generic_event_t")
@@ -84,26 +104,39 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window == window_ && notify->atom == property_)
-            loop_->quit();
+        // Answered from the event loop, not from inside Qt's handling of
+        // the X server's events.
+        if (notify->window == id_ && notify->atom == extents_)
+            QMetaObject::invokeMethod(this, [this] { Answer(true); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
-    xcb_window_t window_;
-    xcb_atom_t property_;
-    QEventLoop* loop_;
+    void Answer(bool set) {
+        if (!answered_)
+            return;
+        const FrameAnswered answered = std::exchange(answered_, {});
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        deleteLater();
+        answered(set ? FrameExtents(c_, window_, extents_) : std::nullopt);
+    }
+
+    QWidget* window_;
+    xcb_connection_t* c_;
+    xcb_window_t id_;
+    xcb_atom_t extents_;
+    FrameAnswered answered_;
 };
 
 } // namespace
 
-std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
+void RequestFrameExtents(QWidget* window, FrameAnswered answered) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
+        return answered(std::nullopt);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
-        return std::nullopt;
+        return answered(std::nullopt);
     // The root window, from the connection where the X server has only one
     // screen (nearly every one has): the native window is then made only for
     // a window manager, so that without one the window is made where it
@@ -116,7 +149,7 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
         const auto tree = Own(xcb_query_tree_reply(
             c, xcb_query_tree(c, static_cast<xcb_window_t>(window->winId())), nullptr));
         if (!tree)
-            return std::nullopt;
+            return answered(std::nullopt);
         root = tree->root;
     }
 
@@ -128,19 +161,18 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
         Atoms<3>(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
     const auto onRoot = Own(xcb_get_window_attributes_reply(c, rootAsked, nullptr));
     if (!onRoot)
-        return std::nullopt;
+        return answered(std::nullopt);
     if ((onRoot->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) == 0)
-        return QMarginsF();
+        return answered(QMarginsF());
     const Property supported(c, AskProperty(c, root, supportedAtom, XCB_ATOM_ATOM), XCB_ATOM_ATOM);
     if (std::ranges::find(supported.Values(), request) == supported.Values().end())
-        return std::nullopt;
+        return answered(std::nullopt);
     // The native window exists from here on, still unmapped.
     const auto id = static_cast<xcb_window_t>(window->winId());
 
     // The window manager answers by setting _NET_FRAME_EXTENTS on the window.
     // Watched for before the request goes out, so that no answer is missed.
-    QEventLoop answered;
-    const TPropertyWatch watch(id, extents, &answered);
+    new TFrameAnswer(window, c, extents, std::move(answered));
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -150,18 +182,4 @@ std::optional<QMarginsF> RequestFrameExtents(QWidget* window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
-
-    // Within a few milliseconds as a rule; on a busy machine it has been seen
-    // to take more than 200. It said it would answer, so the wait is only
-    // bounded against one that breaks its word.
-    QTimer::singleShot(std::chrono::seconds(1), &answered, &QEventLoop::quit);
-    answered.exec(QEventLoop::ExcludeUserInputEvents);
-    const Property property(c, AskProperty(c, id, extents, XCB_ATOM_CARDINAL), XCB_ATOM_CARDINAL);
-    const std::span<const uint32_t> values = property.Values();
-    if (values.size() != 4)
-        return std::nullopt;
-    // Left, right, top, bottom, in the X server's pixels; at a scale of 2 a
-    // frame 1 pixel wide is half a pixel of the window's.
-    const qreal ratio = window->devicePixelRatioF();
-    return QMarginsF(values[0] / ratio, values[2] / ratio, values[1] / ratio, values[3] / ratio);
 }

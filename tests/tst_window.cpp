@@ -164,6 +164,8 @@ private slots:
     void madeWhereItGoes();
     void frameOfABusyWindowManager_data();
     void frameOfABusyWindowManager();
+    void shownOncePlaced_data();
+    void shownOncePlaced();
     void accessKeyIsMarked();
 
     void wholeGameByKeyboard();
@@ -541,7 +543,64 @@ void TestWindow::frameOfABusyWindowManager() {
         QSKIP(qPrintable(why));
     QWidget window;
     window.resize(100, 50);
-    QCOMPARE(RequestFrameExtents(&window), frame);
+    int told = 0;
+    std::optional<QMarginsF> answer;
+    RequestFrameExtents(&window, [&](const std::optional<QMarginsF>& given) {
+        ++told;
+        answer = given;
+    });
+    // Not waited for inside the request: the event loop goes on.
+    QCOMPARE(told, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(told, 1, 3000);
+    QCOMPARE(answer, frame);
+    // Told once, whatever comes later: a second answer (at 900 ms), or the
+    // late one after the bound (at 1.6 s).
+    QTest::qWait(900);
+    QCOMPARE(told, 1);
+}
+
+void TestWindow::shownOncePlaced_data() {
+    QTest::addColumn<bool>("hiddenAgain");
+    QTest::newRow("shown") << false;
+    // Hidden again before the frame is told: it stays hidden.
+    QTest::newRow("hidden again at once") << true;
+}
+
+// Under a window manager that tells the frame late, the window is mapped
+// only once it is placed for that frame: it appears in its place, without a
+// jump.
+void TestWindow::shownOncePlaced() {
+    QFETCH(bool, hiddenAgain);
+    if (!X11WithoutWindowManager())
+        QSKIP("the slow window manager runs only in an X11 session without one");
+    QString why;
+    const auto manager =
+        TSlowWindowManager::Start(std::chrono::milliseconds(300), {1, 2, 3, 4}, &why);
+    if (!manager)
+        QSKIP(qPrintable(why));
+    const auto f = std::make_unique<TForm1>();
+    f->show();
+    QVERIFY(!f->isVisible());
+    if (hiddenAgain) {
+        f->hide();
+        QTest::qWait(600);
+        QVERIFY(!f->isVisible());
+        QVERIFY(!manager->MapAskedBeforeFrame());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(f->isVisible(), 3000);
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QVERIFY(!manager->MapAskedBeforeFrame());
+    // The frame (left 1, right 2, top 3, bottom 4) centred, the window in it.
+    const QRect area = f->screen()->availableGeometry();
+    const QRect outer = f->geometry().adjusted(-1, -3, 2, 4);
+    QVERIFY2(qAbs(2 * outer.x() + outer.width() - (2 * area.x() + area.width())) <= 1 &&
+                 qAbs(2 * outer.y() + outer.height() - (2 * area.y() + area.height())) <= 1,
+             qPrintable(QStringLiteral("frame at %1,%2 in %3x%4")
+                            .arg(outer.x())
+                            .arg(outer.y())
+                            .arg(area.width())
+                            .arg(area.height())));
 }
 
 void TestWindow::centredOnScreen_data() {
@@ -567,8 +626,11 @@ void TestWindow::centredOnScreen() {
     SHOW_FORM(f);
     // Without a window manager, or after one died, a window has no frame,
     // and that is known without waiting for an answer that cannot come.
-    if (X11WithoutWindowManager())
-        QCOMPARE(RequestFrameExtents(f.get()), std::optional<QMarginsF>(QMarginsF()));
+    if (X11WithoutWindowManager()) {
+        std::optional<std::optional<QMarginsF>> told;
+        RequestFrameExtents(f.get(), [&](const std::optional<QMarginsF>& frame) { told = frame; });
+        QCOMPARE(told, std::optional(std::optional<QMarginsF>(QMarginsF())));
+    }
     const QRect area = f->screen()->availableGeometry();
     const QRect frame = f->frameGeometry();
     // Centred along each axis; along one where the window is larger than the

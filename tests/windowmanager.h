@@ -26,8 +26,9 @@ std::function<void()> LeaveADeadWindowManager(QString* why);
 
 // A window manager on a connection of its own that answers a request for a
 // window's frame only after a while, as one on a busy machine does; and
-// 600 ms later, if it is given one, once more with another frame. It runs
-// until it is destroyed.
+// 600 ms later, if it is given one, once more with another frame. It maps
+// and places windows as they ask, without frames of its own, and runs until
+// it is destroyed.
 class TSlowWindowManager {
 public:
     // Left, right, top, bottom.
@@ -38,4 +39,7 @@ public:
                                                      const Frame& frame, QString* why,
                                                      std::optional<Frame> second = {});
     virtual ~TSlowWindowManager() = default;
+
+    // Whether a window asked to be mapped before its frame had been told.
+    virtual bool MapAskedBeforeFrame() const = 0;
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -94,27 +95,53 @@ public:
                                                                    supported_, XCB_ATOM_ATOM, 32, 1,
                                                                    &request)));
         answerer_ = std::thread([this, request, extents, delay, frame, second] {
+            using Clock = std::chrono::steady_clock;
+            // The answers due, and when: the window's requests keep being
+            // served meanwhile, as a busy window manager's are queued.
+            struct Due {
+                Clock::time_point at;
+                xcb_window_t window;
+                Frame frame;
+                bool first;
+            };
+            std::vector<Due> due;
             while (!stop_) {
+                const auto now = Clock::now();
+                for (auto answer = due.begin(); answer != due.end();) {
+                    if (answer->at > now) {
+                        ++answer;
+                        continue;
+                    }
+                    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, answer->window, extents,
+                                        XCB_ATOM_CARDINAL, 32, 4, answer->frame.data());
+                    xcb_flush(c_);
+                    if (answer->first)
+                        told_ = true;
+                    answer = due.erase(answer);
+                }
                 const XReply<xcb_generic_event_t> event(xcb_poll_for_event(c_), &std::free);
                 if (!event) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
-                if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-                    continue;
-                const auto* message =
-                    reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-                if (message->type != request)
-                    continue;
-                std::this_thread::sleep_for(delay);
-                xcb_change_property(c_, XCB_PROP_MODE_REPLACE, message->window, extents,
-                                    XCB_ATOM_CARDINAL, 32, 4, frame.data());
-                xcb_flush(c_);
-                if (second) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-                    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, message->window, extents,
-                                        XCB_ATOM_CARDINAL, 32, 4, second->data());
+                const std::uint8_t type = event->response_type & 0x7f;
+                if (type == XCB_MAP_REQUEST) {
+                    const auto* map = reinterpret_cast<const xcb_map_request_event_t*>(event.get());
+                    if (!told_)
+                        mapAskedBeforeFrame_ = true;
+                    xcb_map_window(c_, map->window);
                     xcb_flush(c_);
+                } else if (type == XCB_CONFIGURE_REQUEST) {
+                    Configure(reinterpret_cast<const xcb_configure_request_event_t*>(event.get()));
+                } else if (type == XCB_CLIENT_MESSAGE) {
+                    const auto* message =
+                        reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                    if (message->type != request)
+                        continue;
+                    due.push_back({now + delay, message->window, frame, true});
+                    if (second)
+                        due.push_back({now + delay + std::chrono::milliseconds(600),
+                                       message->window, *second, false});
                 }
             }
         });
@@ -131,11 +158,37 @@ public:
     TX11SlowWindowManager(const TX11SlowWindowManager&) = delete;
     TX11SlowWindowManager& operator=(const TX11SlowWindowManager&) = delete;
 
+    bool MapAskedBeforeFrame() const override { return mapAskedBeforeFrame_; }
+
 private:
+    // Carries out a window's request to be moved or resized as it stands.
+    void Configure(const xcb_configure_request_event_t* request) {
+        std::vector<std::uint32_t> values;
+        const auto asks = [request](std::uint16_t field) { return request->value_mask & field; };
+        if (asks(XCB_CONFIG_WINDOW_X))
+            values.push_back(static_cast<std::uint32_t>(request->x));
+        if (asks(XCB_CONFIG_WINDOW_Y))
+            values.push_back(static_cast<std::uint32_t>(request->y));
+        if (asks(XCB_CONFIG_WINDOW_WIDTH))
+            values.push_back(request->width);
+        if (asks(XCB_CONFIG_WINDOW_HEIGHT))
+            values.push_back(request->height);
+        if (asks(XCB_CONFIG_WINDOW_BORDER_WIDTH))
+            values.push_back(request->border_width);
+        if (asks(XCB_CONFIG_WINDOW_SIBLING))
+            values.push_back(request->sibling);
+        if (asks(XCB_CONFIG_WINDOW_STACK_MODE))
+            values.push_back(request->stack_mode);
+        xcb_configure_window(c_, request->window, request->value_mask, values.data());
+        xcb_flush(c_);
+    }
+
     xcb_connection_t* c_;
     xcb_window_t root_;
     xcb_atom_t supported_;
     std::atomic<bool> stop_ = false;
+    std::atomic<bool> told_ = false;
+    std::atomic<bool> mapAskedBeforeFrame_ = false;
     std::thread answerer_;
 };
 

@@ -88,11 +88,22 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::setVisible(bool visible) {
     // Placed before it is shown for the first time, and before its native
-    // window is made where that can be: a window moved after that costs
-    // the X server's round trips once more.
-    if (visible && !centred_) {
-        CentreOnScreen(this);
-        centred_ = true;
+    // window is mapped: a window moved after that would be seen to jump.
+    // Where the window manager tells its frame only later, the window is
+    // shown once it is placed.
+    if (visible && placement_ != Placement::Placed) {
+        showWhenPlaced_ = true;
+        if (placement_ == Placement::NotYet) {
+            placement_ = Placement::Asking;
+            CentreOnScreen(this, [this] {
+                placement_ = Placement::Placed;
+                if (showWhenPlaced_)
+                    QWidget::setVisible(true);
+            });
+        }
+        return;
     }
+    if (!visible)
+        showWhenPlaced_ = false;
     QWidget::setVisible(visible);
 }

@@ -28,7 +28,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Centred as it is shown for the first time.
+    // Centred as it is shown for the first time, and shown once it is.
     void setVisible(bool visible) override;
 
     // The controls made from form1.ui, under their names there.
@@ -61,5 +61,8 @@ private: // NOLINT(readability-redundant-access-specifiers)
     void FormCreate();
 
     std::unique_ptr<Ui::TForm1> ui_;
-    bool centred_ = false;
+    enum class Placement { NotYet, Asking, Placed };
+    Placement placement_ = Placement::NotYet;
+    // Whether it is to be shown once it is placed.
+    bool showWhenPlaced_ = false;
 };
