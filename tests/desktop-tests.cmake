@@ -55,7 +55,7 @@ set_tests_properties(tst_screenreader PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xc
 # The program itself under a window manager: centred, fixed, deaf to
 # arguments, closed as a user closes it; once more on two monitors, the
 # primary one on the right.
-set(desktop_tools "wmctrl xwininfo xrandr import compare convert")
+set(desktop_tools "wmctrl xwininfo xrandr import compare convert xev")
 list(JOIN TOMBELO_WINDOW_ICON_SIZES " " icon_sizes)
 add_test(NAME desktop_session
          COMMAND ${xsession} --wm --needs ${desktop_tools}
@@ -73,6 +73,15 @@ add_test(NAME desktop_second_screen
          COMMAND ${xsession} --wm --second-screen --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh
                  --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
+# Under GNOME's and Xfce's window managers as well, each framing and placing
+# in its own way.
+foreach(manager mutter xfwm4)
+    add_test(NAME desktop_session_${manager}
+             COMMAND ${xsession} --wm=${manager} --needs ${desktop_tools}
+                     -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh
+                     --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop
+                     $<TARGET_FILE:tombelo>)
+endforeach()
 add_test(NAME desktop_two_monitors
          COMMAND ${xsession} --wm --screen 3200x1200x24 --needs ${desktop_tools}
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --two-monitors
@@ -83,5 +92,5 @@ add_test(NAME desktop_two_monitors
 # runs them again and again beside a load).
 set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id tst_screenreader
                      desktop_session desktop_session_scale2 desktop_second_screen
-                     desktop_two_monitors PROPERTIES
+                     desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)

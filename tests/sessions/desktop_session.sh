@@ -6,7 +6,7 @@
 
 # The game in a real X session with a window manager, seen from outside:
 # - the whole window, title bar included, opens in the middle of the primary
-#   monitor's available area;
+#   monitor's available area, and in its place: it does not move once shown;
 # - the window manager may neither resize nor maximise it;
 # - command-line arguments change nothing, Qt's own options included;
 # - closing the window the way a user does ends the program with status 0;
@@ -70,8 +70,17 @@ if primary=$(xrandr --listmonitors | awk '$2 ~ /^\*/ { print $3; exit }') && [ -
     wy=$ay
 fi
 
-# start [ARGS...]: starts the game, sets $game and $window.
+# start [ARGS...]: starts the game, sets $game and $window; what happens to
+# the root's children meanwhile goes to $shots/root-events.
 start() {
+    xev -root -event substructure -event property >"$shots/root-events" 2>&1 &
+    parts+=($!)
+    # Listening before the game starts: a change on the root is written down.
+    listening() {
+        xprop -root -f _TOMBELO_LISTENING 8s -set _TOMBELO_LISTENING 1
+        [ -s "$shots/root-events" ]
+    }
+    wait_until $! listening || fail "xev does not listen to the root window"
     "$app" "$@" &
     game=$!
     window=
@@ -100,6 +109,45 @@ frame_of() {
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     read -r l r t b <<<"$extents"
     echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+# The window's outermost frame: its ancestor that is a child of the root.
+outermost_of() {
+    local id=$1 tree
+    while tree=$(xwininfo -id "$id" -tree) && ! grep -q 'Parent window id: .*(the root window)' <<<"$tree"; do
+        id=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    done
+    printf '0x%x\n' "$id"
+}
+
+# Fails where the window moved on the screen once it was mapped. From xev's
+# record of the root's children (each event a line "Type event, ..." and
+# lines that name the window and where it is), the client area's place
+# after each change of the outermost frame: inside its decorations, or the
+# frame itself while it is no larger than the client (mutter makes a frame
+# first the client's size, then fits it to its decorations).
+check_not_moved() {
+    local what=$1 frame moves l t cw ch fx fy
+    frame=$(outermost_of "$window")
+    read -r fx fy _ < <(xwininfo -id "$frame" | awk '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+    # The client area's width and height, and its place in the frame.
+    read -r cw ch l t < <(xwininfo -id "$window" | awk -v fx="$fx" -v fy="$fy" '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h, x - fx, y - fy }')
+    moves=$(awk -v frame="$frame" -v l="$l" -v t="$t" -v cw="$cw" -v ch="$ch" '
+        /^[A-Za-z]+ event,/ { type = $1; next }
+        index($0, "window " frame ",") {
+            if (type == "MapNotify") shown = 1
+            if ((type != "ConfigureNotify" && type != "CreateNotify") ||
+                !match($0, /\(-?[0-9]+,-?[0-9]+\), width [0-9]+, height [0-9]+/)) next
+            split(substr($0, RSTART + 1, RLENGTH - 1), f, /[^-0-9]+/)
+            framed = f[3] > cw || f[4] > ch
+            client = (f[1] + (framed ? l : 0)) "," (f[2] + (framed ? t : 0))
+            if (shown && client != at) print "from " at " to " client
+            at = client
+        }' "$shots/root-events")
+    [ -z "$moves" ] || fail "$what: the window moved on the screen after it was shown, $moves"
 }
 
 check_window() {
@@ -145,6 +193,7 @@ close_window() {
 
 start
 check_window "started without arguments"
+check_not_moved "started without arguments"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: $client" <<<"$hints" || fail "minimum size is not $client: $hints"
 grep -q "maximum size: $client" <<<"$hints" || fail "maximum size is not $client: $hints"

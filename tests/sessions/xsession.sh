@@ -5,12 +5,13 @@
 # SPDX-License-Identifier: MIT
 
 # Runs a command inside a desktop made for it alone: an X server (Xvfb) on a
-# display it picks itself, optionally a window manager (openbox), and a private
+# display it picks itself, optionally a window manager (openbox, or mutter or
+# xfwm4 with --wm=NAME), and a private
 # D-Bus session, optionally with the accessibility bus switched on as under a
 # screen reader. Every part is up and answering before the command starts; the
 # parts' logs are printed when the command fails.
 #
-# Usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--second-screen] [--needs "TOOL..."] -- COMMAND [ARGS...]
+# Usage: xsession.sh [--wm[=NAME] [--frame N]] [--a11y] [--screen WxHxD] [--second-screen] [--needs "TOOL..."] -- COMMAND [ARGS...]
 # --frame N makes the sides of the window manager's frames N pixels wide
 # (openbox's own theme has 1). --second-screen gives the X server two screens
 # (each WxHxD, each its own root window) and runs everything on the second.
@@ -24,6 +25,7 @@ session=xsession
 source "${BASH_SOURCE%/*}/session-lib.sh"
 
 wm=false
+wm_name=openbox
 frame=
 a11y=false
 screen=1280x1024x24
@@ -32,6 +34,10 @@ extra=()
 while [ $# -gt 0 ]; do
     case $1 in
     --wm) wm=true ;;
+    --wm=*)
+        wm=true
+        wm_name=${1#--wm=}
+        ;;
     --frame)
         frame=$2
         shift
@@ -55,12 +61,19 @@ while [ $# -gt 0 ]; do
     shift
 done
 [ $# -gt 0 ] || {
-    echo "usage: xsession.sh [--wm [--frame N]] [--a11y] [--screen WxHxD] [--second-screen] [--needs TOOLS] -- COMMAND..." >&2
+    echo "usage: xsession.sh [--wm[=NAME] [--frame N]] [--a11y] [--screen WxHxD] [--second-screen] [--needs TOOLS] -- COMMAND..." >&2
     exit 2
 }
 
 needed=(Xvfb xdpyinfo xprop dbus-run-session "${extra[@]}")
-$wm && needed+=(openbox)
+case $wm_name in
+openbox | mutter | xfwm4) ;;
+*)
+    echo "xsession: no window manager $wm_name (openbox, mutter, xfwm4)" >&2
+    exit 2
+    ;;
+esac
+$wm && needed+=("$wm_name")
 $a11y && needed+=(gdbus)
 for tool in "${needed[@]}"; do
     command -v "$tool" >/dev/null || missing "$tool"
@@ -114,16 +127,28 @@ if $wm; then
         sed 's|<name>Clearlooks</name>|<name>wide</name>|' /etc/xdg/openbox/rc.xml >"$logs/rc.xml"
         config=(--config-file "$logs/rc.xml")
     fi
-    XDG_DATA_HOME=$logs openbox --debug "${config[@]}" >"$logs/openbox.log" 2>&1 &
-    openbox=$!
-    parts+=("$openbox")
+    case $wm_name in
+    openbox)
+        XDG_DATA_HOME=$logs openbox --debug "${config[@]}" >"$logs/openbox.log" 2>&1 &
+        ;;
+    # GNOME's and Xfce's, each on a session bus of its own: mutter owns names
+    # there, and xfwm4 reads its settings through it.
+    mutter)
+        dbus-run-session -- mutter --x11 --sm-disable >"$logs/mutter.log" 2>&1 &
+        ;;
+    xfwm4)
+        dbus-run-session -- xfwm4 --sm-client-disable >"$logs/xfwm4.log" 2>&1 &
+        ;;
+    esac
+    window_manager=$!
+    parts+=("$window_manager")
     # The window manager has claimed the display once the root window names
     # its check window; what the tests read of it (the features it supports,
     # the work area it leaves free) it sets a moment later.
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    wait_until "$openbox" wm_ready || fail "the window manager did not claim $DISPLAY"
+    wait_until "$window_manager" wm_ready || fail "the window manager did not claim $DISPLAY"
     for property in _NET_SUPPORTED _NET_WORKAREA; do
-        wait_until "$openbox" has_property -root "$property" ||
+        wait_until "$window_manager" has_property -root "$property" ||
             fail "the window manager did not set $property"
     done
 fi
