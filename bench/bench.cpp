@@ -358,8 +358,8 @@ int main(int argc, char** argv) {
         bool gates;
     };
     const auto pairs = std::to_array<Pair>({
-        {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 2.0,
-         false, true},
+        {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 2.0, false,
+         true},
         {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, true, true},
         {"start-up time: TForm1 / bare QWidget", "BM_StartUp/form_us", "BM_StartUp/bare_us", 1.10,
          true, false},

@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tombelo_firstframe: no X server\n");
         return 2;
     }
-    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection.x, &xcb_damage_id);
+    const xcb_query_extension_reply_t* damage =
+        xcb_get_extension_data(connection.x, &xcb_damage_id);
     if (!damage || !damage->present) {
         std::fprintf(stderr, "tombelo_firstframe: the X server has no DAMAGE extension\n");
         return 2;
@@ -287,8 +288,8 @@ int main(int argc, char** argv) {
         const bool met = theirs > 0 && ratio <= Target;
         const bool tolerated = theirs > 0 && ratio <= Target * tolerance;
         allMet = allMet && tolerated;
-        std::printf("%-12s %10.1f %-3s %10.1f %-3s %7.2f %7.2f  %s\n", figure.what, ours, figure.unit,
-                    theirs, figure.unit, ratio, Target,
+        std::printf("%-12s %10.1f %-3s %10.1f %-3s %7.2f %7.2f  %s\n", figure.what, ours,
+                    figure.unit, theirs, figure.unit, ratio, Target,
                     met         ? "met"
                     : tolerated ? "within the tolerance"
                                 : "NOT met");

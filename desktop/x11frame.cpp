@@ -107,7 +107,8 @@ public:
         // Answered from the event loop, not from inside Qt's handling of
         // the X server's events.
         if (notify->window == id_ && notify->atom == extents_)
-            QMetaObject::invokeMethod(this, [this] { Answer(true); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Answer(true); }, Qt::QueuedConnection);
         return false;
     }
 

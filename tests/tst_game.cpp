@@ -5,8 +5,8 @@
 // The game on real widgets, without the window: five bare controls showing the
 // window's design texts.
 #include "game.h"
-#include "tickseed.h"
 #include "texts.h"
+#include "tickseed.h"
 
 #include <QLabel>
 #include <QLineEdit>
