@@ -84,7 +84,9 @@ bool MarkDrawn(Drawn& drawn, const xcb_rectangle_t& area) {
     const int y1 = std::min(drawn.height, int{area.y} + int{area.height});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const auto index = static_cast<std::size_t>(y * drawn.width + x);
+            const std::size_t index =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.width) +
+                static_cast<std::size_t>(x);
             if (!drawn.pixels[index]) {
                 drawn.pixels[index] = true;
                 --drawn.left;
