@@ -22,7 +22,7 @@
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, its source and binaries
 #                           checked as Debian checks them
-#   bash build.sh lint      clang-tidy and clang-format over the project's sources
+#   bash build.sh lint      clang-tidy, clang-format and reuse over the project's sources
 #   bash build.sh mutants [--jobs N] [--survivors] [--changed] [PATH...]   plants
 #                           faults one by one in a copy of the tree (game/, window/,
 #                           desktop/, main.cpp, or only PATHs) and runs the tests;
