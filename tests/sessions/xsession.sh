@@ -78,6 +78,12 @@ $a11y && needed+=(gdbus)
 for tool in "${needed[@]}"; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
+# Later GNOME releases build mutter for Wayland alone: there it is no X11
+# window manager at all, on any machine, and the test does not apply.
+if $wm && [ "$wm_name" = mutter ] && ! mutter --help 2>&1 | grep -q -- --x11; then
+    echo "xsession: this release's mutter has no X11 mode: skipped"
+    exit 77
+fi
 
 logs=$(mktemp -d)
 scratch+=("$logs")
