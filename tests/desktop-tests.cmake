@@ -36,6 +36,14 @@ add_test(NAME tst_wayland
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/waylandsession.sh
                  --plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS} -- $<TARGET_FILE:tst_wayland>)
 set_tests_properties(tst_wayland PROPERTIES ENVIRONMENT "LANG=C")
+if(TOMBELO_SANITIZE)
+    # Qt's Wayland plugin loads Mesa's EGL driver, for OpenGL windows, and the
+    # driver leaves an allocation that LeakSanitizer meets only after it has
+    # been unloaded, with no module name to suppress it by. The widgets draw
+    # through shared memory and need no EGL.
+    set_property(TEST tst_wayland APPEND PROPERTY ENVIRONMENT
+                 QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none)
+endif()
 
 # The program's window names its desktop entry to the compositor.
 add_test(NAME wayland_app_id
