@@ -13,6 +13,7 @@
 #include "bare.h"
 #include "form1.h"
 #include "game.h"
+#include "median.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -155,14 +156,6 @@ using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-double Median(std::span<double> values) {
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
 }
 
 // One side of the start-up pair: how to make its window, and what its

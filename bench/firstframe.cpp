@@ -11,6 +11,8 @@
 //   tombelo_firstframe [--runs=N] [--tolerance=F] GAME BARE
 //
 // Each ratio (game / bare, medians of N runs) fails beyond 1.10 times F.
+#include "median.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -185,14 +187,6 @@ std::optional<Start> LaunchOnce(Connection& connection, const char* program) {
     }
     End(pid);
     return std::nullopt;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
 }
 
 struct Side {
