@@ -4,8 +4,9 @@
 
 // Side-by-side benchmarks; each pair ends in a ratio printed after the run.
 //   parse:   ParseGuessText against std::from_chars on the same decimal texts
-//   guess:   a whole guess on the real window against setting the same three
-//            label texts, each with its repaint processed
+//   guess:   a whole guess on the real window against showing the same with
+//            plain Qt calls (the three label texts, the guess selected), each
+//            with its repaint processed
 //   startup: TForm1 up to its first painted frame against a bare QWidget with
 //            the same controls built by hand, window by window in turn; also
 //            the heap each one takes. Reported, to tell where a start's time
@@ -105,6 +106,8 @@ void BM_Guess(benchmark::State& state) {
     const std::array secrets{700, 500};
     int turn = 0;
     for (auto _ : state) {
+        // As after typing: the guess not yet selected.
+        form->Edit1->deselect();
         form->Game->Secret = secrets[turn ^= 1];
         form->Game->CheckGuess();
         ProcessRepaint();
@@ -116,10 +119,13 @@ void BM_ThreeLabels(benchmark::State& state) {
     const std::array messages{GameText::TooSmall, GameText::TooBig};
     int turn = 0;
     int attempts = 0;
+    form->Edit1->setText(QStringLiteral("600"));
     for (auto _ : state) {
+        form->Edit1->deselect();
         SetCaption(form->Label1, messages[turn ^= 1]);
         SetCaption(form->LabelVersuche, QString::number(++attempts));
         SetCaption(form->LabelStatistik, GameText::Statistics);
+        form->Edit1->selectAll();
         ProcessRepaint();
     }
 }
@@ -353,7 +359,8 @@ int main(int argc, char** argv) {
     const auto pairs = std::to_array<Pair>({
         {"parse: ParseGuessText / std::from_chars", "BM_ParseGuessText", "BM_FromChars", 2.0, false,
          true},
-        {"guess: CheckGuess / three label texts", "BM_Guess", "BM_ThreeLabels", 1.25, true, true},
+        {"guess: CheckGuess / three labels, selection", "BM_Guess", "BM_ThreeLabels", 1.25, true,
+         true},
         {"start-up time: TForm1 / bare QWidget", "BM_StartUp/form_us", "BM_StartUp/bare_us", 1.10,
          true, false},
         {"start-up heap: TForm1 / bare QWidget", "BM_StartUp/form_heap", "BM_StartUp/bare_heap",
