@@ -205,9 +205,9 @@ lint)
     sources=$(git ls-files '*.cpp' '*.h')
     clang-format --dry-run --Werror $sources
     reuse lint
-    # Every source this build compiles. The browser's own (desktop/wasm/,
-    # bench/web/) compile with emscripten alone: this build has no compile
-    # command for them, and clang-format reads them above.
+    # Every source this build compiles. The browser's own (desktop/wasm/)
+    # only emscripten compiles: this build has no compile command for them,
+    # and clang-format reads them above.
     printf '%s\n' $sources | grep '\.cpp$' | while read -r source; do
         ! grep -q "\"file\": \"$PWD/$source\"" build-lint/compile_commands.json ||
             echo "$source"

@@ -2,16 +2,16 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The bare window as a program of its own, started as the game is: the
-// baseline of the launch-to-first-frame benchmark.
+// The bare window as a program of its own, set up and started as the game
+// is: the baseline of the start as a player meets it.
+#include "application.h"
 #include "bare.h"
-#include "translation.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    LoadGermanQtTexts();
+    SetUpApplication();
     const auto window = BareWindow();
     window->show();
     return QApplication::exec();

@@ -4,11 +4,12 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The page's first frame, from navigation, against a bare Qt window of the
-# same Qt for WebAssembly (bench/web/) loaded by the same page: each a first
-# visit in a browser context of its own in one headless Chromium, over
-# loopback, the two in turn, 15 times each. Fails where the game's median is more than 1.10 times the bare
-# one's (times TOLERANCE). Run on Debian 13, as web.sh is.
+# The page's first frame, from navigation, against the bare window of the
+# same Qt for WebAssembly (bench/bare.cpp) loaded by the same page: each a
+# first visit in a browser context of its own in one headless Chromium, over
+# loopback, the two in turn, 15 times each. Fails where the game's median is
+# more than 1.10 times the bare one's (times TOLERANCE). Run on Debian 13,
+# as web.sh is.
 #
 #   bench-web.sh [--tolerance=F]
 set -euo pipefail
@@ -21,14 +22,16 @@ install_packages chromium nodejs python3 brotli
 bash packaging/web/web.sh >/dev/null
 prefix=$(bash packaging/qt/qt.sh wasm | tail -n 1)
 export EMSDK=/usr/share/emscripten
-cmake -S bench/web -B build-wasm-bare -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+# The bare window (bench/bare.cpp), set up as the game is, with the same
+# fonts and texts built in.
+cmake -S . -B build-wasm-bare -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
-cmake --build build-wasm-bare >/dev/null
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DBUILD_TESTING=OFF -DTOMBELO_BENCH=ON >/dev/null
+cmake --build build-wasm-bare --target tombelo_bare_window >/dev/null
 # The game's site with the bare program in the game's place.
 rm -rf build-web-bare
 cp -a build-web build-web-bare
-cp build-wasm-bare/tombelo.js build-wasm-bare/tombelo.wasm build-web-bare/
+cp build-wasm-bare/bench/tombelo.js build-wasm-bare/bench/tombelo.wasm build-web-bare/
 # Sent as the game is: compressed.
 for file in build-web-bare/tombelo.js build-web-bare/tombelo.wasm; do
     brotli --best --keep --force "$file"
@@ -39,7 +42,8 @@ sed -i "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s build-web-ba
 
 scratch=$(mktemp -d)
 pids=()
-at_exit 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$scratch"'
+# A browser's helpers may still write to its profile as they end.
+at_exit 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$scratch" 2>/dev/null || true'
 for site in web web-bare; do
     python3 packaging/web/serve.py "build-$site" >"$scratch/$site.address" &
     pids+=($!)
