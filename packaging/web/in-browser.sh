@@ -103,6 +103,22 @@ echo "== letters are refused, digits taken; pastes are read"
 guess abc12
 expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
 attempts=1
+# Where a screen reader listens (tests/sessions/screenreader.sh), it says
+# the answer while the focus stays in the box.
+if [ -n "${TOMBELO_ORCA_LOG:-}" ]; then
+    case $shown in
+    *Richtig!*) answer='Richtig!' ;;
+    *"Zu klein!"*) answer='Zu klein!' ;;
+    *) answer='Zu groß' ;;
+    esac
+    said() { grep -qF "SPEECH OUTPUT: '$answer" "$TOMBELO_ORCA_LOG"; }
+    for _ in $(seq 100); do
+        said && break
+        sleep 0.1
+    done
+    said || fail "Orca did not say '$answer'; it said: $(grep 'SPEECH OUTPUT' "$TOMBELO_ORCA_LOG" | tail -n 5)"
+    echo "$browser: Orca said '$answer'"
+fi
 # A guess that happens to be right is played past with a new game.
 if [[ $shown == *Richtig!* ]]; then xdotool key alt+n; expect "$intro"; attempts=0; fi
 paste_guess ' 42'
