@@ -6,7 +6,8 @@
 
 # The site that web.sh builds (it builds it first), played in Debian's
 # Chromium and Firefox ESR in an X session with a window manager, as a
-# person plays it (in-browser.sh); then on a phone, in Chromium's emulation
+# person plays it (in-browser.sh); in Firefox with Orca listening, which
+# must say the answers; then on a phone, in Chromium's emulation
 # (on-a-phone.sh). Run on Debian 13, as web.sh is.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,12 +15,17 @@ cd "$(dirname "$0")/../.."
 
 # DevTools, through Node, shows what a phone would.
 TEST_WEB_PACKAGES=(chromium firefox-esr xvfb xauth x11-utils openbox dbus-daemon xdotool xclip
-    imagemagick tesseract-ocr tesseract-ocr-deu python3 nodejs)
+    imagemagick tesseract-ocr tesseract-ocr-deu python3 nodejs orca speech-dispatcher at-spi2-core
+    libglib2.0-bin bsdutils util-linux)
 bash packaging/web/web.sh
 install_packages "${TEST_WEB_PACKAGES[@]}"
-for browser in chromium firefox-esr; do
-    bash tests/sessions/xsession.sh --wm --needs "$browser xdotool xclip import tesseract" -- \
-        bash packaging/web/in-browser.sh "$browser" "$PWD/build-web"
-done
+tools="xdotool xclip import tesseract"
+bash tests/sessions/xsession.sh --wm --needs "chromium $tools" -- \
+    bash packaging/web/in-browser.sh chromium "$PWD/build-web"
+# Firefox passes the page's live region on to a screen reader. (Chromium,
+# with one running, lets typed letters through to the box; see
+# docs/testing.md.)
+bash tests/sessions/xsession.sh --a11y --wm --needs "firefox-esr $tools orca script" -- \
+    bash tests/sessions/screenreader.sh bash packaging/web/in-browser.sh firefox-esr "$PWD/build-web"
 echo "== a phone, in Chromium's emulation"
 bash packaging/web/on-a-phone.sh "$PWD/build-web"
