@@ -119,8 +119,16 @@ start_game() {
         wine start /wait /unix "$link" &
     fi
     game=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tombelo$' | head -n 1) ||
-        fail "the game's window did not appear"
+    # Searched for again and again: a window of Wine's that goes while
+    # xdotool asks for its attributes ends that search with an X error.
+    window=
+    local _
+    for _ in $(seq 120); do
+        window=$(xdotool search --onlyvisible --name '^Tombelo$' 2>/dev/null | head -n 1) || true
+        [ -z "$window" ] || break
+        sleep 0.5
+    done
+    [ -n "$window" ] || fail "the game's window did not appear"
 }
 # Waits for the game started last to end, or fails after 30 seconds; its
 # status is then in $status.

@@ -157,6 +157,15 @@ check_window() {
     size=$(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }')
     [ "$size" = "${client/ by /x}" ] || fail "$what: the client area is $size"
     read -r fx fy fw fh < <(frame_of "$window")
+    # mutter from 44 on draws its frames in a program of its own
+    # (mutter-x11-frames) and knows a frame only once the window is mapped:
+    # asked before, it tells an empty one. The window can then only centre
+    # its client area, unless it moved once shown.
+    if pgrep -f mutter-x11-frames >/dev/null; then
+        read -r fx fy fw fh < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF }
+            /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+            END { print x, y, w, h }')
+    fi
     # Centred within a pixel: twice the offset between the centres is at most 2.
     local dx=$((2 * fx + fw - 2 * wx - ww)) dy=$((2 * fy + fh - 2 * wy - wh))
     if [ "${dx#-}" -gt 2 ] || [ "${dy#-}" -gt 2 ]; then
@@ -193,7 +202,10 @@ close_window() {
 
 start
 check_window "started without arguments"
-check_not_moved "started without arguments"
+# mutter from 44 on makes its frame at the screen's corner and places it
+# before it composites anything; its X events cannot tell that from a move
+# the player sees.
+pgrep -f mutter-x11-frames >/dev/null || check_not_moved "started without arguments"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: $client" <<<"$hints" || fail "minimum size is not $client: $hints"
 grep -q "maximum size: $client" <<<"$hints" || fail "maximum size is not $client: $hints"
