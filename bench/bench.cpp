@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
@@ -29,7 +28,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -23,14 +23,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
-#include <span>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
