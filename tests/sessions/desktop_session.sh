@@ -83,6 +83,7 @@ start() {
     wait_until $! listening || fail "xev does not listen to the root window"
     "$app" "$@" &
     game=$!
+    parts+=("$game")
     window=
     wait_until "$game" found_window ||
         fail "no window titled Tombelo appeared (arguments: $*)"
@@ -150,6 +151,13 @@ check_not_moved() {
     [ -z "$moves" ] || fail "$what: the window moved on the screen after it was shown, $moves"
 }
 
+# mutter from 44 on draws its frames in a program of its own,
+# mutter-x11-frames, whose windows carry its name as their class. Asked of
+# this display, not of the machine's processes: another session may run one.
+frames_drawn_apart() {
+    xwininfo -root -tree | grep -q '"mutter-x11-frames"'
+}
+
 check_window() {
     local what=$1 fx fy fw fh size
     [ "$(xprop -id "$window" _NET_WM_NAME | sed 's/.*= //')" = '"Tombelo"' ] ||
@@ -157,11 +165,10 @@ check_window() {
     size=$(xwininfo -id "$window" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h }')
     [ "$size" = "${client/ by /x}" ] || fail "$what: the client area is $size"
     read -r fx fy fw fh < <(frame_of "$window")
-    # mutter from 44 on draws its frames in a program of its own
-    # (mutter-x11-frames) and knows a frame only once the window is mapped:
-    # asked before, it tells an empty one. The window can then only centre
-    # its client area, unless it moved once shown.
-    if pgrep -f mutter-x11-frames >/dev/null; then
+    # mutter-x11-frames knows a frame only once the window is mapped: asked
+    # before, it tells an empty one. The window can then only centre its
+    # client area, unless it moved once shown.
+    if frames_drawn_apart; then
         read -r fx fy fw fh < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF }
             /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
             END { print x, y, w, h }')
@@ -205,7 +212,7 @@ check_window "started without arguments"
 # mutter from 44 on makes its frame at the screen's corner and places it
 # before it composites anything; its X events cannot tell that from a move
 # the player sees.
-pgrep -f mutter-x11-frames >/dev/null || check_not_moved "started without arguments"
+frames_drawn_apart || check_not_moved "started without arguments"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q "minimum size: $client" <<<"$hints" || fail "minimum size is not $client: $hints"
 grep -q "maximum size: $client" <<<"$hints" || fail "maximum size is not $client: $hints"

@@ -167,12 +167,18 @@ if $a11y; then
         gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
             --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" \
             >/dev/null || { echo "xsession: the accessibility bus did not start" >&2; exit 1; }
-        exec "$@"' bash "$@" || status=$?
+        exec "$@"' bash "$@" 2> >(tee "$logs/said" >&2) || status=$?
 else
-    dbus-run-session -- "$@" || status=$?
+    dbus-run-session -- "$@" 2> >(tee "$logs/said" >&2) || status=$?
 fi
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+    # What the command said last comes again after the parts' long logs, so
+    # that the reason is in the tail that a job prints. A program it left
+    # behind may still hold tee's input open: tee gets five seconds.
+    timeout 5 tail --pid=$! -f /dev/null || true
     echo "xsession: $1 ended with status $status" >&2
     show_logs
+    echo "----- the last that $1 said -----" >&2
+    tail -n 5 "$logs/said" >&2
 fi
 exit "$status"
