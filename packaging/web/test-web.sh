@@ -23,7 +23,7 @@ tools="xdotool xclip import tesseract"
 bash tests/sessions/xsession.sh --wm --needs "chromium $tools" -- \
     bash packaging/web/in-browser.sh chromium "$PWD/build-web"
 # Firefox passes the page's live region on to a screen reader. (Chromium,
-# with one running, lets typed letters through to the box; see
+# with one running, hands the game no typed character; see
 # docs/testing.md.)
 bash tests/sessions/xsession.sh --a11y --wm --needs "firefox-esr $tools orca script" -- \
     bash tests/sessions/screenreader.sh bash packaging/web/in-browser.sh firefox-esr "$PWD/build-web"
