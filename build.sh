@@ -68,7 +68,8 @@ cd "$(dirname "$0")"
 # The release's default clang, with its runtime (the fuzzer and sanitizers).
 FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
-LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev libbenchmark-dev git reuse)
+# Lint builds and reads the benchmarks too.
+LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev "${BENCH_PACKAGES[@]}" git reuse)
 
 # configure DIR [cmake options...]
 configure() {
