@@ -83,6 +83,7 @@ start() {
     wait_until $! listening || fail "xev does not listen to the root window"
     "$app" "$@" &
     game=$!
+    # Last among the parts, so that close_window can take it off again.
     parts+=("$game")
     window=
     wait_until "$game" found_window ||
@@ -204,6 +205,8 @@ close_window() {
     status=0
     timeout 10 tail --pid="$game" -f /dev/null || fail "the program did not end after its window closed"
     wait "$game" || status=$?
+    # Reaped, its number may be given to another process: no longer ours to end.
+    parts=("${parts[@]:0:${#parts[@]}-1}")
     [ "$status" = 0 ] || fail "the program ended with status $status"
 }
 
