@@ -42,6 +42,8 @@ make_root() {
     local root=$1 release=$2
     shift 2
     ROOTS+=("$root")
+    # mount is no essential package: a minimal system may lack it.
+    install_packages mmdebstrap mount
     unmount_roots
     # Never below a folder that is still shared into it.
     as_root rm -rf --one-file-system "$root"
