@@ -102,3 +102,5 @@ set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id t
                      desktop_session desktop_session_scale2 desktop_second_screen
                      desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)
+# The screen reader test may first wait for another session's Orca to end.
+set_tests_properties(tst_screenreader PROPERTIES TIMEOUT 360)

@@ -50,10 +50,13 @@ CONF
 
 # Orca allows one Orca per user: one that finds another running says so on
 # its terminal and ends at once. The last test's Orca may still be on its
-# way out on a busy machine, so it is waited for; one that stays is the
-# user's own, which this test must not stop.
+# way out on a busy machine, and a test in another root of the same machine
+# (roots share the process table) may hold one for a whole play, so it is
+# waited for, up to two and a half minutes; one that stays is the user's
+# own, which this test must not stop.
 orca_runs() { pgrep -u "$(id -u)" -x orca >/dev/null; }
 others_gone() { ! orca_runs; }
+wait_seconds=150
 wait_until $$ others_gone || {
     why="another Orca of this user runs (pid $(pgrep -u "$(id -u)" -x orca | tr '\n' ' '))"
     if [ "${CI:-}" = true ]; then
