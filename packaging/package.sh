@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper file)
 CHECK_PACKAGES=(mmdebstrap lintian devscripts blhc piuparts autopkgtest diffoscope-minimal
     desktop-file-utils appstream appstream-compose librsvg2-common)
-ARCH_PACKAGES=(mmdebstrap qemu-user-static binfmt-support arch-test dpkg-dev)
+ARCH_PACKAGES=(qemu-user-static binfmt-support arch-test dpkg-dev)
 # Debian's release architectures.
 ARCHITECTURES=(amd64 arm64 armel armhf i386 ppc64el riscv64 s390x)
 
@@ -425,7 +425,6 @@ package-check)
     ;;
 test-on)
     release=${2:?usage: build.sh test-on RELEASE (bookworm, trixie, unstable)}
-    install_packages mmdebstrap
     root=$PWD/build-root-$release
     make_root "$root" "$release" --variant=apt
     as_root mkdir "$root/src"

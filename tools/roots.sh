@@ -88,7 +88,6 @@ on_release() {
         "$@"
         return
     fi
-    install_packages mmdebstrap
     root=$PWD/build-root-$release-$name
     cache=$(tombelo_cache)
     echo "on Debian $release, in a fresh root: $root" >&2

@@ -162,15 +162,17 @@ fi
 # A private session bus, so that no bus autolaunched by an earlier run on the
 # same display number is picked up.
 status=0
-if $a11y; then
-    dbus-run-session -- bash -c '
-        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-            --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" \
-            >/dev/null || { echo "xsession: the accessibility bus did not start" >&2; exit 1; }
-        exec "$@"' bash "$@" 2> >(tee "$logs/said" >&2) || status=$?
-else
-    dbus-run-session -- "$@" 2> >(tee "$logs/said" >&2) || status=$?
-fi
+{
+    if $a11y; then
+        dbus-run-session -- bash -c '
+            gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+                --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" \
+                >/dev/null || { echo "xsession: the accessibility bus did not start" >&2; exit 1; }
+            exec "$@"' bash "$@" || status=$?
+    else
+        dbus-run-session -- "$@" || status=$?
+    fi
+} 2> >(tee "$logs/said" >&2)
 if [ "$status" != 0 ] && [ "$status" != 77 ]; then
     # What the command said last comes again after the parts' long logs, so
     # that the reason is in the tail that a job prints. A program it left
