@@ -47,6 +47,9 @@
 #   bash build.sh test-web  builds the site and plays it in Chromium and Firefox
 #   bash build.sh bench-web [--tolerance=F]   the page's first frame against a bare
 #                           Qt window's in the same page (target 1.10 times F)
+#   bash build.sh test-roots   each command that makes a root (web, windows,
+#                           test-on) killed once its root is mounted and run
+#                           again: the tree, its history and the cache stay whole
 #   bash build.sh icons     renders packaging/icons/*.png again from the SVG
 #   bash build.sh screenshot   takes the README's picture again (docs/tombelo.png)
 #   bash build.sh test-on RELEASE [--under-load N | --bench [--tolerance=F]]
@@ -191,6 +194,12 @@ test-web)
     ;;
 bench-web)
     on_release trixie web bash packaging/web/bench-web.sh "${@:2}"
+    ;;
+test-roots)
+    for command in web windows "test-on trixie"; do
+        # shellcheck disable=SC2086 # a command and its argument
+        bash tests/machinery/kill-and-rerun.sh $command
+    done
     ;;
 package | package-check | test-on | test-arch)
     # The package and the clean roots it is built and tested in.

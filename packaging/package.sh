@@ -232,7 +232,8 @@ test_arch() {
 
     # Cross-built from this machine's architecture, as Debian's cross build
     # daemons and Salsa CI build it; the tests run as ARCH programs.
-    root=$dir/root
+    claim_root "arch-$arch-$release"
+    root=$ROOT
     step "a root of $host and $arch"
     local cross=()
     [ "$arch" = "$host" ] || cross=(--architectures="$host,$arch" --include=crossbuild-essential-"$arch")
@@ -291,7 +292,8 @@ test_arch() {
         step "natively in a root of i386 alone: not here, this kernel runs no i386 program" \
             "itself (arch-test -n i386)"
     elif [ "$arch" = i386 ] && [ "$host" != i386 ]; then
-        root=$dir/root-native
+        claim_root "arch-$arch-$release-native"
+        root=$ROOT
         step "a root of i386 alone"
         make_root "$root" "$release" --variant=buildd --include=passwd --architectures=i386
         step "building in it"
@@ -425,7 +427,8 @@ package-check)
     ;;
 test-on)
     release=${2:?usage: build.sh test-on RELEASE (bookworm, trixie, unstable)}
-    root=$PWD/build-root-$release
+    claim_root "$release"
+    root=$ROOT
     make_root "$root" "$release" --variant=apt
     as_root mkdir "$root/src"
     source_tar | as_root tar -xf - -C "$root/src"

@@ -20,33 +20,98 @@ root_options() {
 # Roots that a command enters: made with mmdebstrap, with /proc, /sys and
 # /dev of this machine inside while they are used, and the folders that
 # share_into_root gives them; whatever happens, nothing stays mounted.
-ROOTS=()
-ROOT_SHARES=()
-unmount_roots() {
-    local root mount
-    for mount in "${ROOT_SHARES[@]}"; do
-        as_root umount --lazy "$mount" 2>/dev/null || true
+#
+# They live outside this tree and the cache, which are shared into them, so
+# that no delete of a root can reach either (TOMBELO_ROOTS, by default beside
+# the cache): one root a name on this machine, held by one command at a time.
+roots_dir() {
+    echo "${TOMBELO_ROOTS:-${XDG_CACHE_HOME:-$HOME/.cache}/tombelo-roots}"
+}
+
+# mounts_below DIR: every mount point at or below DIR, deepest first.
+mounts_below() {
+    local dir=$1 target
+    findmnt -rn -o TARGET | while read -r target; do
+        # findmnt -r writes a blank as \x20.
+        target=$(printf '%b' "$target")
+        case $target in
+        "$dir" | "$dir"/*) printf '%s\t%s\n' "$(tr -cd / <<<"$target" | wc -c)" "$target" ;;
+        esac
+    done | sort -rn | cut -f2-
+}
+
+# unmount_below DIR: whatever is mounted at or below DIR is unmounted,
+# whoever mounted it (a run that was killed leaves its shares behind),
+# deepest first. Fails, naming them, where some stay.
+unmount_below() {
+    local dir=$1 mount left mounts
+    mapfile -t mounts < <(mounts_below "$dir")
+    # A slave first, so that taking it down never reaches the machine's own
+    # /dev or /sys, whose peer it may still be.
+    for mount in "${mounts[@]}"; do
+        as_root mount --make-rslave "$mount" 2>/dev/null || true
     done
-    ROOT_SHARES=()
+    for mount in "${mounts[@]}"; do
+        as_root umount "$mount" 2>/dev/null || as_root umount --lazy "$mount" 2>/dev/null || true
+    done
+    left=$(mounts_below "$dir")
+    if [ -n "$left" ]; then
+        echo "still mounted below $dir:" >&2
+        echo "$left" >&2
+        return 1
+    fi
+}
+
+# remove_root DIR: DIR deleted, once nothing is mounted below it any more;
+# where something stays mounted, nothing is deleted.
+remove_root() {
+    local root=$1
+    [ -e "$root" ] || return 0
+    unmount_below "$root" || {
+        echo "so nothing of $root was deleted" >&2
+        return 1
+    }
+    as_root rm -rf --one-file-system "$root"
+}
+
+ROOTS=()
+unmount_roots() {
+    local root
     for root in "${ROOTS[@]}"; do
-        for mount in dev sys proc; do
-            as_root umount --recursive --lazy "$root/$mount" 2>/dev/null || true
-        done
+        unmount_below "$root" || true
     done
 }
 at_exit unmount_roots
 
+# claim_root NAME: sets ROOT to where the root NAME lives, once no other
+# command holds it; this command holds it until it ends.
+claim_root() {
+    local dir lock
+    dir=$(roots_dir)
+    mkdir -p "$dir"
+    dir=$(cd "$dir" && pwd -P)
+    ROOT=$dir/$1
+    exec {lock}>"$ROOT.lock"
+    flock -n "$lock" || {
+        echo "waiting for another command that uses the root $ROOT" >&2
+        flock "$lock"
+    }
+}
+
 # make_root DIR RELEASE [mmdebstrap options...]: a fresh root of RELEASE in
-# DIR, its package lists fetched, ready to enter.
+# DIR (one that claim_root gave), its package lists fetched, ready to enter.
 make_root() {
-    local root=$1 release=$2
+    local root=$1 release=$2 old
     shift 2
     ROOTS+=("$root")
     # mount is no essential package: a minimal system may lack it.
     install_packages mmdebstrap mount
-    unmount_roots
-    # Never below a folder that is still shared into it.
-    as_root rm -rf --one-file-system "$root"
+    # Checkouts made before the roots moved out kept them inside the tree,
+    # where a killed run may have left their shares.
+    for old in "$PWD"/build-root-*/ "$PWD"/build-arch/*/root*/; do
+        [ ! -d "$old" ] || unmount_below "${old%/}" || return 1
+    done
+    remove_root "$root" || return 1
     root_options "$release"
     need_mirror
     as_root mmdebstrap --quiet "${ROOT_OPTIONS[@]}" "$@" "$release" "$root" "$MIRROR"
@@ -66,7 +131,6 @@ share_into_root() {
     mkdir -p "$dir"
     as_root mkdir -p "$root$dir"
     as_root mount --bind "$dir" "$root$dir"
-    ROOT_SHARES+=("$root$dir")
 }
 
 # in_root DIR COMMAND...: COMMAND as root in DIR, with a plain environment.
@@ -79,7 +143,7 @@ in_root() {
 
 # on_release RELEASE NAME COMMAND...: COMMAND, run in this tree on RELEASE:
 # here where this machine runs RELEASE, otherwise in a fresh root of it
-# (build-root-RELEASE-NAME/) into which this tree and the cache are shared.
+# (RELEASE-NAME in roots_dir) into which this tree and the cache are shared.
 # Returns COMMAND's status.
 on_release() {
     local release=$1 name=$2 root cache status=0
@@ -88,8 +152,21 @@ on_release() {
         "$@"
         return
     fi
-    root=$PWD/build-root-$release-$name
+    claim_root "$release-$name"
+    root=$ROOT
     cache=$(tombelo_cache)
+    mkdir -p "$cache"
+    cache=$(cd "$cache" && pwd -P)
+    local dir
+    for dir in "$PWD" "$cache"; do
+        case $root/ in
+        "$dir"/*)
+            echo "the root $root would lie inside $dir, which is shared into it;" \
+                "set TOMBELO_ROOTS to a folder elsewhere" >&2
+            return 1
+            ;;
+        esac
+    done
     echo "on Debian $release, in a fresh root: $root" >&2
     make_root "$root" "$release" --variant=apt
     share_into_root "$root" "$PWD"

@@ -30,13 +30,8 @@ mapfile -t BUILD_PACKAGES < <(echo build-essential
 # shellcheck disable=SC2034
 mapfile -t TEST_PACKAGES < <(control_packages "${BASH_SOURCE%/*}/../debian/tests/control" Depends)
 
-# at_exit COMMAND: COMMAND is run when the script exits, after the clean-ups
-# added later (the last first); one EXIT trap holds them all.
-AT_EXIT=()
-at_exit() {
-    AT_EXIT=("$1" "${AT_EXIT[@]}")
-    trap 'for command in "${AT_EXIT[@]}"; do eval "$command"; done' EXIT
-}
+# shellcheck source=tools/common.sh
+. "${BASH_SOURCE%/*}/common.sh"
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

@@ -8,8 +8,14 @@
 # directories to scratch; both are gone when the script ends, also when a
 # timeout kills it.
 
+# shellcheck source=tools/common.sh
+source "${BASH_SOURCE%/*}/../../tools/common.sh"
+
 parts=()
 scratch=()
+ended() {
+    ! kill -0 "$1" 2>/dev/null
+}
 cleanup() {
     for pid in "${parts[@]}"; do
         kill "$pid" 2>/dev/null || true
@@ -19,16 +25,11 @@ cleanup() {
     # seconds, and then killed. The next test finds none of them.
     for pid in "${parts[@]}"; do
         wait "$pid" 2>/dev/null || true
-        for _ in $(seq 200); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -KILL "$pid" 2>/dev/null || true
+        wait_seconds=10 wait_until - ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     rm -rf "${scratch[@]}"
 }
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+at_exit cleanup
 
 # missing WHAT: skips the test (77, which ctest reports as skipped), or fails
 # it under CI=true, which must run it.
@@ -39,21 +40,6 @@ missing() {
     fi
     echo "$session: $1 is missing: skipped (bash build.sh test installs it)"
     exit 77
-}
-
-# wait_until PID COMMAND...: true once COMMAND succeeds, within
-# $wait_seconds (30 s unless the script sets more); false at once when the
-# part PID has ended.
-wait_seconds=30
-wait_until() {
-    local pid=$1
-    shift
-    for _ in $(seq $((wait_seconds * 20))); do
-        "$@" >/dev/null 2>&1 && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
 }
 
 # picture_of WINDOW FILE [BOX]: the window's picture in FILE, with the
