@@ -56,9 +56,11 @@ install_packages() {
     fi
 }
 
-# The game's version: the latest entry's of debian/changelog.
+# The game's version: the upstream version of debian/changelog's latest
+# entry, [EPOCH:]UPSTREAM[-REVISION] as Debian reads it (packaging/version.cmake
+# reads it so for the build).
 project_version() {
-    sed -n '1s/^tombelo (\([0-9.]*\)).*/\1/p' debian/changelog
+    sed -n '1s/^tombelo (\([^) ]*\)).*/\1/p' debian/changelog | sed -E 's/^[0-9]+://; s/-[^-]*$//'
 }
 
 # TOMBELO_CACHE: where Qt builds are kept, on this machine and in the roots.

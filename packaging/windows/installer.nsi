@@ -7,7 +7,7 @@
 ; uninstaller in the system's list of installed apps. /S installs, and the
 ; uninstaller's /S removes, without a window.
 ;
-; makensis -DVERSION=... -DFILES=<files.nsh> -DICON=<tombelo.ico> -DSIZE_KB=...
+; makensis -DVERSION=... -DNUMBERS=X.Y.Z -DFILES=<files.nsh> -DICON=<tombelo.ico> -DSIZE_KB=...
 ;          -DOUTFILE=... installer.nsi
 ; files.nsh (written by installer.sh) installs and removes exactly the files
 ; of the stage, so that the uninstaller leaves nothing else behind and takes
@@ -33,7 +33,7 @@ InstallDir "$LOCALAPPDATA\Programs\Tombelo"
 InstallDirRegKey HKCU "${KEY}" "InstallLocation"
 BrandingText "Tombelo ${VERSION}"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${NUMBERS}.0"
 VIAddVersionKey /LANG=1031 "ProductName" "Tombelo"
 VIAddVersionKey /LANG=1031 "FileDescription" "Tombelo ${VERSION} - Installation"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"

@@ -11,7 +11,7 @@
 # files; what an earlier version installed, that version's uninstaller
 # removes first.
 installer() {
-    local stage=$1 version=$2 icon=$3 out=$4 files size
+    local stage=$1 version=$2 icon=$3 out=$4 files size numbers
     stage=$(cd "$stage" && pwd)
     files=$(mktemp --suffix=.nsh)
     windows_path() { tr / '\\' <<<"${1#.}"; }
@@ -37,7 +37,9 @@ installer() {
     # What Windows' list of installed apps shows: the files' own size, in KiB.
     size=$(find "$stage" -type f -printf '%s\n' |
         awk '{ bytes += $1 } END { print int((bytes + 1023) / 1024) }')
-    makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$files" -DICON="$icon" \
+    # Windows' version fields take numbers alone: X.Y.Z of 1.0.0~bpo12+1.
+    numbers=$(grep -oE '^[0-9]+\.[0-9]+\.[0-9]+' <<<"$version")
+    makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DNUMBERS="$numbers" -DFILES="$files" -DICON="$icon" \
         -DSIZE_KB="$size" -DOUTFILE="$out" packaging/windows/installer.nsi
     rm -f "$files"
 }
