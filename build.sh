@@ -22,7 +22,8 @@
 #   bash build.sh package-check   the package built twice in clean roots of
 #                           this machine's release, its source and binaries
 #                           checked as Debian checks them
-#   bash build.sh lint      clang-tidy, clang-format and reuse over the project's sources
+#   bash build.sh lint      clang-tidy, clang-format, reuse and shellcheck over the
+#                           project's sources
 #   bash build.sh mutants [--jobs N] [--survivors] [--changed] [PATH...]   plants
 #                           faults one by one in a copy of the tree (game/, window/,
 #                           desktop/, main.cpp, or only PATHs) and runs the tests;
@@ -72,7 +73,8 @@ cd "$(dirname "$0")"
 FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 BENCH_PACKAGES=(libbenchmark-dev libxcb-damage0-dev)
 # Lint builds and reads the benchmarks too.
-LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev "${BENCH_PACKAGES[@]}" git reuse)
+LINT_PACKAGES=(clang clang-tidy clang-format libclang-rt-dev "${BENCH_PACKAGES[@]}" git reuse
+    shellcheck)
 
 # configure DIR [cmake options...]
 configure() {
@@ -103,7 +105,7 @@ test)
             yes >/dev/null &
             load+=($!)
         done
-        at_exit 'kill "${load[@]}" 2>/dev/null || true'
+        at_exit end_processes "${load[@]}"
         start=$SECONDS
         ctest --test-dir build -L desktop --repeat until-fail:"$runs" --output-on-failure
         echo "under load: every desktop test passed $runs times in a row beside six busy" \
@@ -196,10 +198,9 @@ bench-web)
     on_release trixie web bash packaging/web/bench-web.sh "${@:2}"
     ;;
 test-roots)
-    for command in web windows "test-on trixie"; do
-        # shellcheck disable=SC2086 # a command and its argument
-        bash tests/machinery/kill-and-rerun.sh $command
-    done
+    bash tests/machinery/kill-and-rerun.sh web
+    bash tests/machinery/kill-and-rerun.sh windows
+    bash tests/machinery/kill-and-rerun.sh test-on trixie
     ;;
 package | package-check | test-on | test-arch)
     # The package and the clean roots it is built and tested in.
@@ -212,13 +213,17 @@ lint)
     configure build-lint -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DTOMBELO_BENCH=ON -DTOMBELO_FUZZ=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
     cmake --build build-lint --target autogen
-    sources=$(git ls-files '*.cpp' '*.h')
-    clang-format --dry-run --Werror $sources
+    mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+    clang-format --dry-run --Werror "${sources[@]}"
     reuse lint
+    # Every shell script, the sourced ones followed from where they are
+    # sourced: any note fails.
+    mapfile -t scripts < <({ git ls-files '*.sh'; git grep -lE '^#!.*\b(ba)?sh\b' -- ':!*.sh'; } | sort -u)
+    shellcheck --external-sources "${scripts[@]}"
     # Every source this build compiles. The browser's own (desktop/wasm/)
     # only emscripten compiles: this build has no compile command for them,
     # and clang-format reads them above.
-    printf '%s\n' $sources | grep '\.cpp$' | while read -r source; do
+    printf '%s\n' "${sources[@]}" | grep '\.cpp$' | while read -r source; do
         ! grep -q "\"file\": \"$PWD/$source\"" build-lint/compile_commands.json ||
             echo "$source"
     done | xargs -P "$(nproc)" -n 1 clang-tidy -p build-lint --quiet

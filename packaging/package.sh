@@ -360,7 +360,7 @@ package-check)
 
     # What the package installs, read from the package itself.
     scratch=$(mktemp -d)
-    at_exit 'rm -rf "$scratch"'
+    at_exit rm -rf "$scratch"
     contents=$scratch/contents
     dpkg-deb -x "$deb" "$contents"
     desktop-file-validate "$contents/usr/share/applications/de.tombelo.tombelo.desktop"
@@ -384,9 +384,11 @@ package-check)
     zcat "$catalogue" | grep -q '<icon type="cached"' ||
         { echo "the software catalogue has no icon for the game" >&2; exit 1; }
     # English first, German beside it.
-    zcat "$catalogue" | grep -q '<summary>Guess a number from 1 to 1000</summary>' &&
-        zcat "$catalogue" | grep -q '<summary xml:lang="de">Errate eine Zahl zwischen 1 und 1000</summary>' ||
-        { echo "the software catalogue lacks the English or the German summary" >&2; exit 1; }
+    for summary in '<summary>Guess a number from 1 to 1000</summary>' \
+        '<summary xml:lang="de">Errate eine Zahl zwischen 1 und 1000</summary>'; do
+        zcat "$catalogue" | grep -qF "$summary" ||
+            { echo "the software catalogue lacks $summary" >&2; exit 1; }
+    done
     # PNG, or JPEG XL from AppStream 1.2 on.
     find "$composed" -path '*icons*' -name 'de.tombelo.tombelo.*' | grep -q . ||
         { echo "composing the catalogue drew no icon" >&2; exit 1; }
@@ -418,7 +420,10 @@ package-check)
 
     # Debian's test of the installed package (debian/tests), on this machine.
     # The desktop suite, the other autopkgtest, is what build.sh test runs.
-    at_exit 'as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1 || true'
+    purge_game() {
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1
+    }
+    at_exit purge_game
     mkdir -p build-pkg/source
     source_tar | tar -xf - -C build-pkg/source
     autopkgtest --test-name=command1 -B "$deb" build-pkg/source -- null

@@ -6,14 +6,27 @@
 # Sourced by every script of ours that cleans up on exit or waits for
 # something: the one way to do each.
 
-# at_exit COMMAND: COMMAND is run when the script exits, after the clean-ups
-# added later (the last first); one EXIT trap holds them all. A TERM, INT or
-# HUP ends the script through it too.
+# at_exit COMMAND [ARGUMENT...]: COMMAND, with its arguments as they are
+# now, is run when the script exits, after the clean-ups added later (the
+# last first); one that fails stops none of the others. One EXIT trap holds
+# them all, and a TERM, INT or HUP ends the script through it too. Where
+# what is to be cleaned up is known only at the end, COMMAND is a function.
 AT_EXIT=()
 at_exit() {
-    AT_EXIT=("$1" "${AT_EXIT[@]}")
-    trap 'for command in "${AT_EXIT[@]}"; do eval "$command"; done' EXIT
+    AT_EXIT=("$(printf '%q ' "$@")" "${AT_EXIT[@]}")
+    trap run_at_exit EXIT
     trap 'exit 143' TERM INT HUP
+}
+run_at_exit() {
+    local command
+    for command in "${AT_EXIT[@]}"; do
+        eval "$command" || true
+    done
+}
+
+# end_processes PID...: each of them sent TERM, where it still runs.
+end_processes() {
+    [ $# = 0 ] || kill "$@" 2>/dev/null || true
 }
 
 # wait_until PID COMMAND...: true once COMMAND succeeds, within

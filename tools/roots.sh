@@ -171,6 +171,7 @@ on_release() {
     make_root "$root" "$release" --variant=apt
     share_into_root "$root" "$PWD"
     share_into_root "$root" "$cache"
+    # shellcheck disable=SC2016 # expanded by the shell in the root
     in_root "$root" TOMBELO_WERROR="${TOMBELO_WERROR:-OFF}" TOMBELO_MIRROR="$MIRROR" \
         TOMBELO_CACHE="$cache" \
         bash -c 'cd "$0" && exec "$@"' "$PWD" "$@" || status=$?

@@ -135,7 +135,7 @@ fi
 echo "compiling (some 1,000 steps)" >&2
 NINJA_STATUS="[%f/%t] " ninja -C "$build" >>"$log" 2>&1 &
 builder=$!
-at_exit 'kill "$builder" 2>/dev/null || true'
+at_exit end_processes "$builder"
 shown=-1
 while kill -0 "$builder" 2>/dev/null; do
     sleep 10

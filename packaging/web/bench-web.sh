@@ -43,7 +43,11 @@ sed -i "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s build-web-ba
 scratch=$(mktemp -d)
 pids=()
 # A browser's helpers may still write to its profile as they end.
-at_exit 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$scratch" 2>/dev/null || true'
+stop_all() {
+    end_processes "${pids[@]}"
+    rm -rf "$scratch" 2>/dev/null || true
+}
+at_exit stop_all
 for site in web web-bare; do
     python3 packaging/web/serve.py "build-$site" >"$scratch/$site.address" &
     pids+=($!)
@@ -51,10 +55,8 @@ done
 . packaging/web/chromium.sh
 headless_chromium "$scratch/profile" /dev/null
 pids+=("$CHROMIUM")
-for _ in $(seq 50); do
-    [ -s "$scratch/web.address" ] && [ -s "$scratch/web-bare.address" ] && break
-    sleep 0.1
-done
+both_served() { [ -s "$scratch/web.address" ] && [ -s "$scratch/web-bare.address" ]; }
+wait_seconds=5 wait_until - both_served || { echo "bench-web: the servers did not start" >&2; exit 1; }
 rounds=15
 game_address=$(cat "$scratch/web.address")
 node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" first-frames "$rounds" \

@@ -4,6 +4,7 @@
 # SPDX-License-Identifier: MIT
 
 # Sourced by the scripts that open the site in Chromium: how it starts here.
+# They source tools/common.sh first.
 
 # chromium_options PROFILE: sets CHROMIUM_OPTIONS to a Chromium of its own
 # profile, without first-run pages, updates, reports or translation offers,
@@ -21,15 +22,13 @@ chromium_options() {
 # (devtools.mjs), in the background (its process in $CHROMIUM); returns once
 # it listens, on the port in $CHROMIUM_PORT, or fails.
 headless_chromium() {
-    local profile=$1 _
+    local profile=$1
     chromium_options "$profile"
     chromium "${CHROMIUM_OPTIONS[@]}" --headless --remote-debugging-port=0 about:blank \
         >"$2" 2>&1 &
     CHROMIUM=$!
-    for _ in $(seq 100); do
-        [ -s "$profile/DevToolsActivePort" ] && break
-        sleep 0.1
-    done
-    [ -s "$profile/DevToolsActivePort" ] || { kill "$CHROMIUM"; return 1; }
+    wait_seconds=10 wait_until "$CHROMIUM" test -s "$profile/DevToolsActivePort" ||
+        { end_processes "$CHROMIUM"; return 1; }
+    # shellcheck disable=SC2034 # read by the scripts that source this
     CHROMIUM_PORT=$(head -n 1 "$profile/DevToolsActivePort")
 }

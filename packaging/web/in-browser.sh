@@ -14,6 +14,8 @@ set -euo pipefail
 browser=$1
 site=$2
 cd "$(dirname "$0")/../.."
+# shellcheck source=tools/common.sh
+. tools/common.sh
 
 fail() {
     echo "test-web ($browser): $*" >&2
@@ -34,20 +36,12 @@ cleanup() {
     # they leave in the temporary folder fails no test.
     rm -rf "$scratch" 2>/dev/null || true
 }
-trap cleanup EXIT
+at_exit cleanup
 
-serve() {
-    python3 packaging/web/serve.py "$site" "${1:-0}" >"$scratch/address" &
-    server=$!
-    local _
-    for _ in $(seq 50); do
-        [ -s "$scratch/address" ] && break
-        sleep 0.1
-    done
-    address=$(cat "$scratch/address")
-    [ -n "$address" ] || fail "the server did not start"
-}
-serve
+python3 packaging/web/serve.py "$site" >"$scratch/address" &
+server=$!
+wait_seconds=5 wait_until "$server" test -s "$scratch/address" || fail "the server did not start"
+address=$(cat "$scratch/address")
 
 # A profile of its own, without first-run pages, updates or reports; the
 # screen's size, with no browser parts around the page.
@@ -112,11 +106,7 @@ if [ -n "${TOMBELO_ORCA_LOG:-}" ]; then
     *) answer='Zu groß' ;;
     esac
     said() { grep -qF "SPEECH OUTPUT: '$answer" "$TOMBELO_ORCA_LOG"; }
-    for _ in $(seq 100); do
-        said && break
-        sleep 0.1
-    done
-    said || fail "Orca did not say '$answer'; it said: $(grep 'SPEECH OUTPUT' "$TOMBELO_ORCA_LOG" | tail -n 5)"
+    wait_seconds=10 wait_until - said || fail "Orca did not say '$answer'; it said: $(grep 'SPEECH OUTPUT' "$TOMBELO_ORCA_LOG" | tail -n 5)"
     echo "$browser: Orca said '$answer'"
 fi
 # A guess that happens to be right is played past with a new game.

@@ -13,17 +13,19 @@
 set -euo pipefail
 site=$1
 cd "$(dirname "$0")/../.."
+# shellcheck source=tools/common.sh
+. tools/common.sh
 
 scratch=$(mktemp -d)
 pids=()
 cleanup() {
-    kill "${pids[@]}" 2>/dev/null || true
+    end_processes "${pids[@]}"
     wait 2>/dev/null || true
     # A browser's helpers may still write to its profile as they end; what
     # they leave in the temporary folder fails no test.
     rm -rf "$scratch" 2>/dev/null || true
 }
-trap cleanup EXIT
+at_exit cleanup
 fail() {
     echo "test-web (phone): $*" >&2
     grep -v 'dbus\|DBus' "$scratch/browser.log" | tail -n 20 >&2 || true
@@ -31,14 +33,12 @@ fail() {
 }
 
 python3 packaging/web/serve.py "$site" >"$scratch/address" &
-pids+=($!)
+server=$!
+pids+=("$server")
 . packaging/web/chromium.sh
 headless_chromium "$scratch/profile" "$scratch/browser.log" ||
     fail "Chromium opened no DevTools port"
 pids+=("$CHROMIUM")
-for _ in $(seq 50); do
-    [ -s "$scratch/address" ] && break
-    sleep 0.1
-done
+wait_seconds=5 wait_until "$server" test -s "$scratch/address" || fail "the server did not start"
 node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" phone \
     "$(cat "$scratch/address")" || fail "the phone's checks failed"

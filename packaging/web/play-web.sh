@@ -18,7 +18,7 @@ port=${1:-8000}
 address=http://127.0.0.1:$port/
 python3 packaging/web/serve.py build-web "$port" &
 server=$!
-at_exit 'kill "$server" 2>/dev/null || true'
+at_exit end_processes "$server"
 echo "Tombelo is at $address (Ctrl+C ends it)"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xdg-open >/dev/null; then
     xdg-open "$address" >/dev/null 2>&1 || true

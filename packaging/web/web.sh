@@ -20,8 +20,8 @@ install_packages "${WEB_PACKAGES[@]}"
 # Debian's emscripten stands where an emsdk would.
 export EMSDK=/usr/share/emscripten
 
-build=build-wasm
-site=build-web
+build="build-wasm"
+site="build-web"
 # Debian's qt6-base skips the automatic linking of plugins, which a static
 # Qt needs for its platform plugin: without it the page stays blank.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \

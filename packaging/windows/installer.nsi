@@ -12,9 +12,10 @@
 ; files.nsh (written by installer.sh) installs and removes exactly the files
 ; of the stage, so that the uninstaller leaves nothing else behind and takes
 ; nothing that is not its own. An earlier version is removed by its own
-; uninstaller first, which knows its files, so that an upgrade leaves exactly
-; this version's. A game that is still running is closed first, with the
-; player's leave.
+; uninstaller first, found where the system's list says it was installed,
+; which knows its files, so that an upgrade leaves exactly this version's;
+; where it fails, nothing is installed. An upgrade asks for no folder. Every
+; game that is still running is closed first, with the player's leave.
 
 Unicode true
 ; Debian's Wine, and every 64-bit Windows, runs a 64-bit installer.
@@ -47,6 +48,7 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Copyright 2026 The Tombelo develope
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tombelo.exe"
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SkipOnUpgrade
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -57,13 +59,12 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "Copyright 2026 The Tombelo develope
 ; TombeloInstall and TombeloRemove: the stage's files, one by one.
 !include "${FILES}"
 
-; The game's window: a Qt window titled Tombelo (another program's window
-; of that title, such as Explorer's of the folder, is left alone). Its handle
-; in $R0, or 0.
+; The next game's window after the window $R0 (0: the first): a Qt window
+; titled Tombelo (another program's window of that title, such as Explorer's
+; of the folder, is left alone). Its handle in $R0, or 0.
 !macro FindGame un
-Function ${un}FindGame
+Function ${un}FindGameAfter
     Push $R1
-    StrCpy $R0 0
     ${Do}
         FindWindow $R0 "" "Tombelo" "" $R0
         ${If} $R0 = 0
@@ -78,8 +79,27 @@ Function ${un}FindGame
     Pop $R1
 FunctionEnd
 
-; Closes a running game, as its close button would, once the player agrees
-; (/S: without asking); the installer ends if the player declines.
+; The first game's window in $R0, or 0.
+Function ${un}FindGame
+    StrCpy $R0 0
+    Call ${un}FindGameAfter
+FunctionEnd
+
+; Every game's window is asked to close, as its close button would, all at
+; once: none waits for another.
+Function ${un}AskGamesToClose
+    Push $R0
+    StrCpy $R0 0
+    ${Do}
+        Call ${un}FindGameAfter
+        ${IfThen} $R0 = 0 ${|} ${Break} ${|}
+        System::Call 'user32::PostMessageW(p $R0, i ${WM_CLOSE}, p 0, p 0)'
+    ${Loop}
+    Pop $R0
+FunctionEnd
+
+; Closes every running game once the player agrees (/S: without asking);
+; the installer ends if the player declines.
 Function ${un}CloseGame
     Push $R0
     Push $R2
@@ -91,8 +111,8 @@ Function ${un}CloseGame
         Abort
     close:
         ${Do}
-            SendMessage $R0 ${WM_CLOSE} 0 0
-            ; Up to five seconds for it to end.
+            Call ${un}AskGamesToClose
+            ; Up to five seconds for all of them to end.
             StrCpy $R2 0
             ${DoWhile} $R2 < 50
                 Sleep 100
@@ -117,15 +137,50 @@ FunctionEnd
 !insertmacro FindGame ""
 !insertmacro FindGame "un."
 
+; The folder of the version installed before, where its uninstaller is:
+; the system's list of installed apps says where that was.
+Var Earlier
+
+Function .onInit
+    SetShellVarContext current
+    ReadRegStr $Earlier HKCU "${KEY}" "InstallLocation"
+    ${IfNot} ${FileExists} "$Earlier\uninstall.exe"
+        StrCpy $Earlier ""
+    ${EndIf}
+FunctionEnd
+
+; An upgrade goes where the earlier version is (InstallDirRegKey).
+Function SkipOnUpgrade
+    ${If} $Earlier != ""
+        Abort
+    ${EndIf}
+FunctionEnd
+
 Section
     SetShellVarContext current
     Call CloseGame
-    ; An earlier version goes by its own uninstaller, run where it is
-    ; (_?=), which removes that version's files and leaves itself.
-    IfFileExists "$INSTDIR\uninstall.exe" 0 fresh
-        ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
-        Delete "$INSTDIR\uninstall.exe"
-    fresh:
+    ; Without an entry in the list, a copy in the folder chosen.
+    ${If} $Earlier == ""
+    ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+        StrCpy $Earlier $INSTDIR
+    ${EndIf}
+    ; The earlier version goes by its own uninstaller, run where it is
+    ; (_?=), which removes that version's files and leaves itself. Where it
+    ; fails, that version stays as it was, and this one is not installed.
+    ${If} $Earlier != ""
+        ClearErrors
+        ExecWait '"$Earlier\uninstall.exe" /S _?=$Earlier' $0
+        ${If} ${Errors}
+        ${OrIf} $0 <> 0
+            MessageBox MB_OK|MB_ICONSTOP \
+                "Die frühere Version von Tombelo in $Earlier konnte nicht entfernt werden. Bitte deinstallieren Sie sie unter Einstellungen > Apps und versuchen Sie es erneut." \
+                /SD IDOK
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+        Delete "$Earlier\uninstall.exe"
+        RMDir "$Earlier"
+    ${EndIf}
     !insertmacro TombeloInstall
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Tombelo.lnk" "$INSTDIR\tombelo.exe" "" "$INSTDIR\tombelo.exe" 0 \

@@ -14,6 +14,7 @@ installer() {
     local stage=$1 version=$2 icon=$3 out=$4 files size numbers
     stage=$(cd "$stage" && pwd)
     files=$(mktemp --suffix=.nsh)
+    # shellcheck disable=SC1003 # one backslash, as tr reads it
     windows_path() { tr / '\\' <<<"${1#.}"; }
     {
         echo '!macro TombeloInstall'

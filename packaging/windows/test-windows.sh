@@ -35,9 +35,11 @@ cp "${styles[0]}" "$earlier/stage/styles/qoldstyle.dll"
 . packaging/windows/installer.sh
 installer "$earlier/stage" 0.9.0 "$out/build/desktop/windows/tombelo.ico" \
     "$earlier/tombelo-0.9.0-setup.exe" >/dev/null
+# An uninstaller that fails, put in the earlier version's place.
+echo 'int main() { return 1; }' | x86_64-w64-mingw32-g++-posix -x c++ -o "$earlier/failing.exe" -
 
 export WINEPREFIX=$out/wine
 rm -rf "$WINEPREFIX"
 bash tests/sessions/xsession.sh --wm --needs "wine wineserver xdotool xclip import tesseract" -- \
     bash packaging/windows/under-wine.sh "$out/build" "$qt" "$stage" \
-    "$out/tombelo-$version-setup.exe" "$earlier/tombelo-0.9.0-setup.exe"
+    "$out/tombelo-$version-setup.exe" "$earlier/tombelo-0.9.0-setup.exe" "$earlier/failing.exe"

@@ -7,21 +7,28 @@
 # Inside an X session with a window manager (tests/sessions/xsession.sh), in a
 # fresh Wine prefix: the cross-built tests as Windows programs, at 100 % and
 # 150 %, in the light and the dark theme, as Windows 10 and 11; then the
-# installer as a player meets it. An earlier version is installed, and this
-# one over it while the game runs; the game is started from its Start-menu
-# entry and played by keystrokes (its answers read off the screen), and the
-# silent uninstall, again while the game runs, leaves nothing of it behind.
+# installer as a player meets it. An earlier version is installed in a
+# folder of the player's choosing; an upgrade whose earlier uninstaller
+# fails stops and changes nothing; this version goes over it while two games
+# run, both closed; the game is started from its Start-menu entry and played
+# by keystrokes (its answers read off the screen), and the silent uninstall,
+# again while the game runs, leaves nothing of it behind.
 #
-#   under-wine.sh BUILD_DIR QT_PREFIX STAGE SETUP_EXE EARLIER_SETUP_EXE
+#   under-wine.sh BUILD_DIR QT_PREFIX STAGE SETUP_EXE EARLIER_SETUP_EXE FAILING_EXE
 #
 # STAGE is the folder of the files SETUP_EXE installs; EARLIER_SETUP_EXE
-# installs an earlier version, which had one file more.
+# installs an earlier version, which had one file more; FAILING_EXE is a
+# Windows program that ends with status 1.
 set -euo pipefail
 build=$1
 qt=$2
 stage=$3
 setup=$4
 earlier=$5
+failing=$6
+cd "$(dirname "$0")/../.."
+# shellcheck source=tools/common.sh
+. tools/common.sh
 : "${WINEPREFIX:?a fresh Wine prefix}"
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing of the game needs them, and Wine would ask.
@@ -76,7 +83,8 @@ set_desktop() {
 echo "== the tests, as Windows programs"
 # They find Qt's DLLs, and the C++ runtime's, where they were built.
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 for version in win10 win11; do
     for percent in 100 150; do
         for theme in light dark; do
@@ -86,10 +94,10 @@ for version in win10 win11; do
             # shown.
             # What the tests hold the window to: the scale, Qt's style for
             # that Windows, and the desktop's own palette dark or light.
-            expected=(TOMBELO_EXPECT_SCALE="$(awk "BEGIN { print $percent / 100 }")"
+            expectations=(TOMBELO_EXPECT_SCALE="$(awk "BEGIN { print $percent / 100 }")"
                 TOMBELO_EXPECT_STYLE="$([ "$version" = win11 ] && echo windows11 || echo windowsvista)")
-            [ "$theme" = light ] || expected+=(TOMBELO_EXPECT_DARK=1)
-            if ! env "${expected[@]}" ctest --test-dir "$build" >"$build/ctest.log" 2>&1; then
+            [ "$theme" = light ] || expectations+=(TOMBELO_EXPECT_DARK=1)
+            if ! env "${expectations[@]}" ctest --test-dir "$build" >"$build/ctest.log" 2>&1; then
                 cat "$build/ctest.log"
                 for report in "$build"/tst_*.txt; do
                     grep -q '^Totals: [0-9]* passed, 0 failed' "$report" || grep -v '^PASS ' "$report"
@@ -105,45 +113,43 @@ unset WINEPATH
 
 user_dir=$(winepath -u 'C:\users' | sed 's|/$||')/$(wine cmd /c 'echo %USERNAME%' | tr -d '\r')
 install_dir=$user_dir/AppData/Local/Programs/Tombelo
+# Where the player put the earlier version.
+chosen_dir=$(winepath -u 'C:\Spiele\Tombelo' | sed 's|/$||')
 link=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Tombelo.lnk
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\de.tombelo.tombelo'
 
 # The game, started as a user starts it: from its entry in the Start menu
 # (start /wait ends with it; Wine 10's start gives 4 for a shortcut, whatever
 # the game's status), or with "exe" from its program file, which gives its
-# status. Its process in $game, its window in $window.
+# status. Its process in $game, its window (one more than there were) in
+# $window.
+game_windows() { xdotool search --onlyvisible --name '^Tombelo$' 2>/dev/null || true; }
 start_game() {
+    local before
+    before=$(game_windows)
     if [ "${1:-}" = exe ]; then
         wine "$install_dir/tombelo.exe" &
     else
         wine start /wait /unix "$link" &
     fi
     game=$!
+    window=
     # Searched for again and again: a window of Wine's that goes while
     # xdotool asks for its attributes ends that search with an X error.
-    window=
-    local _
-    for _ in $(seq 120); do
-        window=$(xdotool search --onlyvisible --name '^Tombelo$' 2>/dev/null | head -n 1) || true
-        [ -z "$window" ] || break
-        sleep 0.5
-    done
-    [ -n "$window" ] || fail "the game's window did not appear"
+    new_window() {
+        window=$(comm -13 <(sort <<<"$before") <(game_windows | sort) | head -n 1)
+        [ -n "$window" ]
+    }
+    wait_seconds=60 wait_until "$game" new_window || fail "the game's window did not appear"
 }
-# Waits for the game started last to end, or fails after 30 seconds; its
-# status is then in $status.
+# game_ended PID WHEN: waits for the game PID to end, or fails after 30
+# seconds; its status is then in $status.
 game_ended() {
-    local _
-    for _ in $(seq 300); do
-        if ! kill -0 "$game" 2>/dev/null; then
-            status=0
-            wait "$game" || status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the game still runs: $1"
+    wait_until - ended "$1" || fail "the game still runs $2"
+    status=0
+    wait "$1" || status=$?
 }
+ended() { ! kill -0 "$1" 2>/dev/null; }
 # Runs an installer or uninstaller with ARGUMENTS, to its end and that of
 # every Wine program (a game it left running too): one that hangs, waits for
 # an answer or leaves the game running fails the test instead of hanging it.
@@ -151,19 +157,46 @@ installs() {
     timeout 120 wine "$@" || fail "$(basename "$1") $2 did not end by itself, or failed"
     timeout 120 wineserver --wait || fail "a program still runs after $(basename "$1") $2"
 }
-# The installed files, one path a line, as the stage lists them.
-installed_files() { (cd "$install_dir" && find . -type f | LC_ALL=C sort); }
+# The files installed in DIR (default: the usual folder), one path a line,
+# as the stage lists them.
+installed_files() { (cd "${1:-$install_dir}" && find . -type f | LC_ALL=C sort); }
+shown_version() {
+    wine reg query "$key" /v DisplayVersion | tr -d '\r' | awk '/DisplayVersion/ { print $3 }'
+}
+# This version is installed into the usual folder, wherever the earlier is.
+to_usual_folder=/D=$(winepath -w "$install_dir")
 
-echo "== an earlier version, installed"
-installs "$earlier" /S
-[ -f "$install_dir/tombelo.exe" ] || fail "nothing installed in $install_dir"
-earlier_files=$(installed_files)
-echo "installed the earlier version: $(wc -l <<<"$earlier_files") files"
+echo "== an earlier version, installed in a folder of the player's choosing"
+installs "$earlier" /S '/D=C:\Spiele\Tombelo'
+[ -f "$chosen_dir/tombelo.exe" ] || fail "nothing installed in $chosen_dir"
+earlier_files=$(installed_files "$chosen_dir")
+earlier_version=$(shown_version)
+echo "installed the earlier version ($earlier_version): $(wc -l <<<"$earlier_files") files in $chosen_dir"
 
-echo "== this version over it, while the game runs"
+echo "== an upgrade whose earlier uninstaller fails changes nothing"
+mv "$chosen_dir/uninstall.exe" "$chosen_dir/uninstall.exe.kept"
+cp "$failing" "$chosen_dir/uninstall.exe"
+status=0
+timeout 120 wine "$setup" /S "$to_usual_folder" || status=$?
+timeout 120 wineserver --wait || fail "a program still runs after the stopped upgrade"
+[ "$status" != 0 ] || fail "the installer reported success though the earlier uninstaller failed"
+[ ! -e "$install_dir" ] || fail "the stopped upgrade installed files: $(find "$install_dir")"
+[ "$(shown_version)" = "$earlier_version" ] ||
+    fail "the stopped upgrade changed the uninstall entry to $(shown_version)"
+mv "$chosen_dir/uninstall.exe.kept" "$chosen_dir/uninstall.exe"
+[ "$(installed_files "$chosen_dir")" = "$earlier_files" ] ||
+    fail "the stopped upgrade changed the earlier version's files"
+echo "stopped with status $status: the earlier version as it was, nothing installed"
+
+echo "== this version over it, into another folder, while two games run"
 start_game
-installs "$setup" /S
-game_ended "after the installer"
+first=$game
+start_game
+second=$game
+installs "$setup" /S "$to_usual_folder"
+game_ended "$first" "after the installer (the first game)"
+game_ended "$second" "after the installer (the second game)"
+[ ! -e "$chosen_dir" ] || fail "the earlier version was left in $chosen_dir: $(find "$chosen_dir")"
 expected=$( { (cd "$stage" && find . -type f); echo ./uninstall.exe; } | LC_ALL=C sort)
 [ "$(installed_files)" = "$expected" ] ||
     fail "the upgrade left other files than this version's: $(diff <(echo "$expected") <(installed_files))"
@@ -175,17 +208,19 @@ links=$(find "$(dirname "$link")" -iname '*tombelo*' | wc -l)
 entries=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
     grep -ic tombelo || true)
 [ "$entries" = 1 ] || fail "$entries uninstall entries"
-shown=$(wine reg query "$key" /v DisplayVersion | tr -d '\r' | awk '/DisplayVersion/ { print $3 }')
+shown=$(shown_version)
 grep -q -- "-$shown-setup.exe\$" <<<"$setup" || fail "the uninstall entry shows version $shown"
-echo "upgraded: the game was closed, exactly this version's $(wc -l <<<"$expected") files," \
-    "one Start-menu entry, one uninstall entry ($shown)"
+echo "upgraded: both games were closed, the earlier folder removed, exactly this version's" \
+    "$(wc -l <<<"$expected") files, one Start-menu entry, one uninstall entry ($shown)"
 
 echo "== a game through the real window"
 start_game
 xdotool windowactivate --sync "$window"
 
+# shellcheck disable=SC2034 # read by screen-text.sh
 WINDOW=$window
-. "$(dirname "$0")/../../tests/sessions/screen-text.sh"
+# shellcheck source=tests/sessions/screen-text.sh
+. tests/sessions/screen-text.sh
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
 # Typing takes digits only; a paste is taken as it is, and read.
 paste_guess zehn
@@ -196,21 +231,17 @@ echo "found the secret, $middle, in $attempts guesses"
 xdotool key --clearmodifiers alt+n
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert.*Versuche: *0'
 xdotool key --clearmodifiers ctrl+q
-game_ended "after Ctrl+Q"
+game_ended "$game" "after Ctrl+Q"
 echo "Ctrl+Q ended it"
 
 echo "== silent uninstall, while the game runs"
 start_game exe
 installs "$install_dir/uninstall.exe" /S
-game_ended "after the uninstaller"
+game_ended "$game" "after the uninstaller"
 # Closed as its close button closes it: a clean end.
 [ "$status" = 0 ] || fail "the game ended with status $status when the uninstaller closed it"
 # The uninstaller runs from a copy in the temporary folder; wait for it.
-for _ in $(seq 50); do
-    [ -e "$install_dir" ] || break
-    sleep 0.2
-done
-[ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir")"
+wait_seconds=10 wait_until - test ! -e "$install_dir" || fail "left behind: $(find "$install_dir")"
 [ ! -e "$link" ] || fail "the Start-menu entry is left behind"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller is still registered"
 echo "uninstalled: the game was closed (status 0), nothing left"

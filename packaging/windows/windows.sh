@@ -25,7 +25,7 @@ WINDOWS_PACKAGES=(nsis zip icoutils binutils-mingw-w64-x86-64)
 prefix=$(bash packaging/qt/qt.sh windows | tail -n 1)
 install_packages "${WINDOWS_PACKAGES[@]}"
 
-out=build-windows
+out="build-windows"
 build=$out/build
 version=$(project_version)
 name=tombelo-$version

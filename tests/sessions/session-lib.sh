@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 The Tombelo developers
 #
 # SPDX-License-Identifier: MIT
@@ -7,6 +8,8 @@
 # messages. Parts started in the background are added to parts, scratch
 # directories to scratch; both are gone when the script ends, also when a
 # timeout kills it.
+
+: "${session:?names the script that sources this}"
 
 # shellcheck source=tools/common.sh
 source "${BASH_SOURCE%/*}/../../tools/common.sh"

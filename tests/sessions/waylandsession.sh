@@ -34,10 +34,10 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-[ $# -gt 0 ] && [ -n "$plugins" ] || {
+if [ $# = 0 ] || [ -z "$plugins" ]; then
     echo "usage: waylandsession.sh --plugins DIR -- COMMAND..." >&2
     exit 2
-}
+fi
 
 for tool in weston wayland-info dbus-run-session; do
     command -v "$tool" >/dev/null || missing "$tool"

@@ -113,6 +113,7 @@ done
 Xvfb -displayfd 3 "${screen_options[@]}" -nolisten tcp -noreset 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
 xvfb=$!
 parts+=("$xvfb")
+# shellcheck disable=SC2317 # called by wait_until
 has_display() { grep -q '^[0-9][0-9]*$' "$logs/display"; }
 wait_until "$xvfb" has_display || fail "Xvfb reported no display"
 DISPLAY=:$(head -n 1 "$logs/display")
@@ -151,6 +152,7 @@ if $wm; then
     # The window manager has claimed the display once the root window names
     # its check window; what the tests read of it (the features it supports,
     # the work area it leaves free) it sets a moment later.
+    # shellcheck disable=SC2317 # called by wait_until
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
     wait_until "$window_manager" wm_ready || fail "the window manager did not claim $DISPLAY"
     for property in _NET_SUPPORTED _NET_WORKAREA; do
