@@ -202,9 +202,12 @@ test-roots)
     bash tests/machinery/kill-and-rerun.sh windows
     bash tests/machinery/kill-and-rerun.sh test-on trixie
     ;;
-package | package-check | test-on | test-arch)
+package | package-check | test-on)
     # The package and the clean roots it is built and tested in.
     exec bash packaging/package.sh "$@"
+    ;;
+test-arch)
+    exec bash packaging/test-arch.sh "${@:2}"
     ;;
 lint)
     install_packages "${BUILD_PACKAGES[@]}" "${LINT_PACKAGES[@]}"

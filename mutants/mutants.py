@@ -47,14 +47,18 @@ WHOLE_RUN = HERE / "whole-run"
 ELSEWHERE = "caught on Qt "
 
 SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui",
-           "desktop/*.h", "desktop/*.cpp", "main.cpp"]
-QUICK_TESTS = ["tst_parse", "tst_game", "tst_window", "tst_window_scale2",
-               "tst_window_small_screen"]
-QUICK_TARGETS = ["tst_parse", "tst_game", "tst_window"]
+           "desktop/*.h", "desktop/*.cpp", "desktop/tickseed/*.h", "desktop/tickseed/*.cpp",
+           "main.cpp"]
+WINDOW_TESTS = ["tst_layout", "tst_placement", "tst_keyboard", "tst_input", "tst_accessibility"]
+QUICK_TESTS = ["tst_parse", "tst_game", *WINDOW_TESTS, "tst_layout_scale2", "tst_placement_scale2",
+               "tst_placement_small_screen"]
+QUICK_TARGETS = ["tst_parse", "tst_game", *WINDOW_TESTS]
 # Cheapest first; the screen reader's game takes half a minute.
-DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_wayland", "wayland_app_id", "tst_window_xcb",
+DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_wayland", "wayland_app_id",
+                 *(test + "_xcb" for test in WINDOW_TESTS),
                  "desktop_session", "desktop_session_scale2", "desktop_two_monitors",
-                 "desktop_second_screen", "tst_window_dark", "tst_screenreader"]
+                 "desktop_second_screen", *(test + "_dark" for test in WINDOW_TESTS),
+                 "tst_screenreader"]
 
 
 @dataclasses.dataclass

@@ -17,17 +17,24 @@ set_tests_properties(tst_parse_after_suspend PROPERTIES SKIP_RETURN_CODE 77)
 # In X11 the window tests also run with an accessibility bus, as under a
 # screen reader, so that announcements can be heard; with Qt's own look,
 # whatever desktop theme the machine has.
-add_test(NAME tst_window_xcb COMMAND ${xsession} --a11y -- $<TARGET_FILE:tst_window>)
-set_tests_properties(tst_window_xcb PROPERTIES
-                     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=;TOMBELO_EXPECT_A11Y=1;LANG=de_DE.UTF-8")
+set(tombelo_window_desktop_tests "")
+foreach(test ${TOMBELO_WINDOW_TESTS})
+    add_test(NAME ${test}_xcb COMMAND ${xsession} --a11y -- $<TARGET_FILE:${test}>)
+    set_tests_properties(${test}_xcb PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=;TOMBELO_EXPECT_A11Y=1;LANG=de_DE.UTF-8")
+    list(APPEND tombelo_window_desktop_tests ${test}_xcb)
+endforeach()
 
 # Under a dark desktop theme (qt6ct's "darker" scheme) every text stays
 # readable. The desktop's configuration lives in the build tree, where the
 # session may write its own.
 configure_file(dark-desktop/qt6ct/qt6ct.conf dark-desktop/qt6ct/qt6ct.conf COPYONLY)
-add_test(NAME tst_window_dark COMMAND ${xsession} --a11y --needs qt6ct -- $<TARGET_FILE:tst_window>)
-set_tests_properties(tst_window_dark PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=qt6ct;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/dark-desktop;TOMBELO_EXPECT_DARK=1;TOMBELO_EXPECT_A11Y=1;LANG=C")
+foreach(test ${TOMBELO_WINDOW_TESTS})
+    add_test(NAME ${test}_dark COMMAND ${xsession} --a11y --needs qt6ct -- $<TARGET_FILE:${test}>)
+    set_tests_properties(${test}_dark PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QPA_PLATFORMTHEME=qt6ct;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/dark-desktop;TOMBELO_EXPECT_DARK=1;TOMBELO_EXPECT_A11Y=1;LANG=C")
+    list(APPEND tombelo_window_desktop_tests ${test}_dark)
+endforeach()
 
 # A native Wayland client of weston, which ends the connection of a client
 # that does not take the size it was configured to.
@@ -98,7 +105,7 @@ add_test(NAME desktop_two_monitors
 # A hang in a desktop part fails in minutes; a missing part skips (77). The
 # label names the tests that start a desktop part (build.sh test --under-load
 # runs them again and again beside a load).
-set_tests_properties(tst_window_xcb tst_window_dark tst_wayland wayland_app_id tst_screenreader
+set_tests_properties(${tombelo_window_desktop_tests} tst_wayland wayland_app_id tst_screenreader
                      desktop_session desktop_session_scale2 desktop_second_screen
                      desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)

@@ -63,14 +63,20 @@ project_version() {
     sed -n '1s/^tombelo (\([^) ]*\)).*/\1/p' debian/changelog | sed -E 's/^[0-9]+://; s/-[^-]*$//'
 }
 
+# The version the package is built at, from debian/changelog.
+package_version() {
+    dpkg-parsechangelog -l debian/changelog -S Version
+}
+
 # TOMBELO_CACHE: where Qt builds are kept, on this machine and in the roots.
 tombelo_cache() {
     echo "${TOMBELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tombelo}"
 }
 
-# The tree as it is, without builds or history, as a tar stream.
+# The tree as it is, without builds or history, as a tar stream; tar's
+# OPTIONS before it.
 source_tar() {
-    tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache -cf - .
+    tar --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./.cache "$@" -cf - .
 }
 
 # The Debian release this machine runs, as the archive names it.

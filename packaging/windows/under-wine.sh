@@ -140,7 +140,9 @@ start_game() {
         window=$(comm -13 <(sort <<<"$before") <(game_windows | sort) | head -n 1)
         [ -n "$window" ]
     }
-    wait_seconds=60 wait_until "$game" new_window || fail "the game's window did not appear"
+    # Not watched through $game: wine's own process may hand the game on and
+    # end.
+    wait_seconds=60 wait_until - new_window || fail "the game's window did not appear"
 }
 # game_ended PID WHEN: waits for the game PID to end, or fails after 30
 # seconds; its status is then in $status.
