@@ -73,19 +73,25 @@ build_in_root() {
     rm "$out/source.tar"
 }
 
-# Tags that a release's lintian gives the source for what another release
-# needs; each is kept so that one source builds and lints on all three.
+# source_lint_exceptions RELEASE VERSION: tags that a release's lintian gives
+# the source for what another release needs; each is kept so that one source
+# builds and lints on all three.
 # - The package follows the newest policy, 4.7.4; older lintians know only
 #   their own release's (4.6.2, 4.7.2).
 # - Unstable's lintian asks for debhelper compat 14 and for no Priority and
 #   Rules-Requires-Root fields where they say the default. Debian 12's
 #   debhelper offers no compat 14, its dpkg builds as root without
 #   Rules-Requires-Root, and its lintian asks for Priority.
+# - A backport's .changes would list every change since the release it
+#   backports (dpkg-buildpackage -v); the ones built here are never uploaded.
 source_lint_exceptions() {
+    local tags
     case $1 in
-    bookworm | trixie) echo newer-standards-version ;;
-    *) echo package-uses-old-debhelper-compat-version,redundant-priority-optional-field,redundant-rules-requires-root-no-field ;;
+    bookworm | trixie) tags=newer-standards-version ;;
+    *) tags="package-uses-old-debhelper-compat-version,redundant-priority-optional-field,redundant-rules-requires-root-no-field" ;;
     esac
+    [[ $2 != *~bpo* ]] || tags+=,backports-changes-missing
+    echo "$tags"
 }
 
 command=${1:-}
@@ -136,7 +142,7 @@ package-check)
     # included, by this release's lintian; every hardening flag in every
     # compiler line.
     lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
-        --suppress-tags "$(source_lint_exceptions "$release")" \
+        --suppress-tags "$(source_lint_exceptions "$release" "$version")" \
         build-pkg/source-package/*_source.changes build-pkg/*.changes
     echo "lintian: no tags on the source or the package"
     blhc --all --debian --line-numbers build-pkg/build.log
