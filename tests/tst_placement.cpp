@@ -5,8 +5,8 @@
 // Where the window appears and how it ends: centred, frame included, under
 // window managers that answer late or not at all; fixed in size; closed as
 // a player closes it.
-#include "windowmanager.h"
 #include "game.h"
+#include "windowmanager.h"
 #include "windowtest.h"
 #include "x11frame.h"
 
