@@ -29,6 +29,11 @@ end_processes() {
     [ $# = 0 ] || kill "$@" 2>/dev/null || true
 }
 
+# ended PID: whether the process PID has ended.
+ended() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # wait_until PID COMMAND...: true once COMMAND succeeds, within
 # $wait_seconds (30 s unless the script sets more); false at once when the
 # process PID has ended ("-": none to watch).
@@ -38,7 +43,7 @@ wait_until() {
     shift
     for _ in $(seq $((wait_seconds * 20))); do
         "$@" >/dev/null 2>&1 && return 0
-        [ "$pid" = - ] || kill -0 "$pid" 2>/dev/null || return 1
+        [ "$pid" = - ] || ! ended "$pid" || return 1
         sleep 0.05
     done
     return 1

@@ -158,7 +158,7 @@ on_release() {
     mkdir -p "$cache"
     cache=$(cd "$cache" && pwd -P)
     local dir
-    for dir in "$PWD" "$cache"; do
+    for dir in "$(pwd -P)" "$cache"; do
         case $root/ in
         "$dir"/*)
             echo "the root $root would lie inside $dir, which is shared into it;" \

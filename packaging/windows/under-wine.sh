@@ -151,7 +151,6 @@ game_ended() {
     status=0
     wait "$1" || status=$?
 }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 # Runs an installer or uninstaller with ARGUMENTS, to its end and that of
 # every Wine program (a game it left running too): one that hangs, waits for
 # an answer or leaves the game running fails the test instead of hanging it.

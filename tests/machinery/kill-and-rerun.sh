@@ -37,7 +37,7 @@ stop_runner() {
 # Whatever the runs left, unmounted before anything is deleted.
 remove_scratch() {
     stop_runner
-    unmount_below "$scratch" && as_root rm -rf --one-file-system "$scratch"
+    remove_root "$scratch"
 }
 at_exit remove_scratch
 

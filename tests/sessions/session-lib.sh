@@ -16,13 +16,8 @@ source "${BASH_SOURCE%/*}/../../tools/common.sh"
 
 parts=()
 scratch=()
-ended() {
-    ! kill -0 "$1" 2>/dev/null
-}
 cleanup() {
-    for pid in "${parts[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
+    end_processes "${parts[@]}"
     # A part that is no child of this shell (a program that a part started)
     # cannot be waited for: it is watched until it has gone, for at most ten
     # seconds, and then killed. The next test finds none of them.
