@@ -201,7 +201,8 @@ void TestInput::dropBringsText() {
 void TestInput::solvedBoxTakesNoText_data() {
     QTest::addColumn<QString>("way");
     for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu paste", "middle-click paste",
-                            "drop", "Ctrl+X", "Backspace", "Delete", "Ctrl+Z"})
+                            "drop", "Ctrl+X", "Backspace", "Delete", "Ctrl+Z", "typed digit",
+                            "input-method commit", "input-method composition"})
         QTest::newRow(way) << way;
 }
 
@@ -251,6 +252,18 @@ void TestInput::solvedBoxTakesNoText() {
         QTest::keyClick(f->Edit1, Qt::Key_Backspace);
     } else if (way == "Delete") {
         QTest::keyClick(f->Edit1, Qt::Key_Delete);
+    } else if (way == "typed digit") {
+        Type(offered);
+    } else if (way == "input-method commit") {
+        // As a browser sends every typed character, and a paste.
+        QInputMethodEvent commit;
+        commit.setCommitString(offered);
+        QCoreApplication::sendEvent(f->Edit1, &commit);
+    } else if (way == "input-method composition") {
+        // A commit that replaces the text before the cursor.
+        QInputMethodEvent replacing;
+        replacing.setCommitString(offered, -2, 2);
+        QCoreApplication::sendEvent(f->Edit1, &replacing);
     } else {
         QTest::keySequence(f->Edit1, QKeySequence(Qt::CTRL | Qt::Key_Z));
     }

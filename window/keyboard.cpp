@@ -93,6 +93,13 @@ void TDigitsOnlyInput::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDigitsOnlyInput::inputMethodEvent(QInputMethodEvent* event) {
+    // QLineEdit takes a commit even while read-only. A read-only box turns
+    // input methods off, so on the desktop none comes; in a browser Qt sends
+    // every typed character as one.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
     if (IsDigitText(event->commitString())) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -59,8 +59,9 @@ void Add(QWidget* window, QAbstractButton* newGame);
 } // namespace GameKeys
 
 // A line edit that typed text other than ASCII digits never reaches,
-// neither by key press nor by an input-method commit. Pastes and drops are
-// left alone: a validator would block those too.
+// neither by key press nor by an input-method commit, and that no commit
+// changes while it is read-only. Pastes and drops are left alone: a
+// validator would block those too.
 class TDigitsOnlyInput : public QLineEdit {
     Q_OBJECT
 

@@ -16,6 +16,13 @@ std::uint32_t TickSeed() {
 #if defined(_WIN32)
     // Windows' own tick counter, which counts the time it slept.
     return static_cast<std::uint32_t>(GetTickCount64());
+#elif defined(__EMSCRIPTEN__)
+    // A page has no time since boot, and its steady clock starts with the
+    // page: every visit's first secret would come from the same few hundred
+    // milliseconds of start-up. The wall clock differs on each visit.
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(ms);
 #else
 #ifdef CLOCK_BOOTTIME
     // A tick counter goes on while the machine sleeps; CLOCK_MONOTONIC (and
