@@ -71,9 +71,14 @@ install_packages "${QT_PACKAGES[@]}"
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # The options as they read wherever the tree is.
 options() { printf '%s\n' "${QT_OPTIONS[@]}" | sed "s|$PWD/||"; }
+# Patches for every platform, then this one's own.
+patches=()
+for patch in packaging/qt/patches/*.patch "packaging/qt/patches/$name/"*.patch; do
+    [ ! -e "$patch" ] || patches+=("$patch")
+done
 # A new version, compiler, option, toolchain or patch makes a new build.
 key=$( { echo "$version"; compiler; options; cat "$toolchain";
-    cat packaging/qt/patches/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-12)
+    [ ${#patches[@]} = 0 ] || cat "${patches[@]}"; } | sha256sum | cut -c1-12)
 cache=$(tombelo_cache)/qt-$version-$name-$key
 prefix=$cache/prefix
 if [ -e "$prefix/.complete" ]; then
@@ -109,8 +114,7 @@ if [ ! -e "$source/.unpacked" ]; then
         exit 1
     fi
     tree=$(find "$source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
-    for patch in packaging/qt/patches/*.patch; do
-        [ -e "$patch" ] || continue
+    for patch in "${patches[@]}"; do
         patch -d "$tree" -p1 --forward --quiet <"$patch"
     done
     touch "$source/.unpacked"
@@ -162,8 +166,8 @@ cp /usr/share/qt6/translations/qtbase_de.qm "$prefix/translations/"
 {
     echo "Qt $version for $name"
     echo "Source: Debian's source package qt6-base, version $version ($(this_release)),"
-    if compgen -G 'packaging/qt/patches/*.patch' >/dev/null; then
-        echo "with Debian's patches and Tombelo's packaging/qt/patches/ applied."
+    if [ ${#patches[@]} != 0 ]; then
+        echo "with Debian's patches and Tombelo's ${patches[*]} applied."
     else
         echo "with Debian's patches applied."
     fi
