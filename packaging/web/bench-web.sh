@@ -32,13 +32,7 @@ cmake --build build-wasm-bare --target tombelo_bare_window >/dev/null
 rm -rf build-web-bare
 cp -a build-web build-web-bare
 cp build-wasm-bare/bench/tombelo.js build-wasm-bare/bench/tombelo.wasm build-web-bare/
-# Sent as the game is: compressed.
-for file in build-web-bare/tombelo.js build-web-bare/tombelo.wasm; do
-    brotli --best --keep --force "$file"
-    gzip --best --keep --force --no-name "$file"
-done
-sed -i "s/data-wasm-bytes=\"[0-9]*\"/data-wasm-bytes=\"$(stat -c %s build-web-bare/tombelo.wasm)\"/" \
-    build-web-bare/index.html
+bash packaging/web/seal.sh build-web-bare
 
 scratch=$(mktemp -d)
 pids=()

@@ -4,18 +4,14 @@
 
 // Loads the game into the page: the download's progress, a German message
 // where the browser cannot run it, and the service worker that lets it play
-// offline after the first visit.
+// offline after the first visit and offers each new release.
 "use strict";
 
+// The message takes the loading text's place.
 function showProblem(text) {
     document.getElementById("status").textContent = text;
     document.getElementById("status").className = "problem";
     document.getElementById("progress").hidden = true;
-}
-
-function hasWebGl() {
-    const canvas = document.createElement("canvas");
-    return Boolean(canvas.getContext("webgl2") || canvas.getContext("webgl"));
 }
 
 // The game's WebAssembly, fetched with its progress shown: the page knows
@@ -52,14 +48,55 @@ function askForDigitKeyboards() {
     new MutationObserver(digits).observe(document.body, { childList: true });
 }
 
+// Qt's page has a hidden button that turns its accessibility layer on, for
+// screen readers to find; its label is English, the page German.
+function germanScreenReaderSwitch(game) {
+    const label = "Bildschirmleser einschalten";
+    for (const host of game.querySelectorAll("*")) {
+        if (!host.shadowRoot)
+            continue;
+        const relabel = () => {
+            for (const button of host.shadowRoot.querySelectorAll(
+                     "button.hidden-visually-read-by-screen-reader")) {
+                if (button.textContent !== label)
+                    button.textContent = label;
+            }
+        };
+        relabel();
+        new MutationObserver(relabel).observe(host.shadowRoot, { childList: true, subtree: true });
+    }
+}
+
+// A new release is stored whole by its own worker while this one keeps
+// answering from the old store, so no load mixes two releases. Once it is
+// stored, the page offers it; taking it loads the page again from the new
+// store. Left alone, it comes at the next visit after the page is closed.
+function offerNewReleases(registration) {
+    const offer = worker => {
+        // The first visit's worker is no new release.
+        if (!navigator.serviceWorker.controller)
+            return;
+        document.getElementById("update").hidden = false;
+        document.getElementById("update-now").onclick = () => {
+            navigator.serviceWorker.addEventListener("controllerchange",
+                                                     () => location.reload());
+            worker.postMessage("take-over");
+        };
+    };
+    const whenStored = worker => worker.addEventListener("statechange", () => {
+        if (worker.state === "installed")
+            offer(worker);
+    });
+    if (registration.waiting)
+        offer(registration.waiting);
+    else if (registration.installing)
+        whenStored(registration.installing);
+    registration.addEventListener("updatefound", () => whenStored(registration.installing));
+}
+
 async function start() {
     if (typeof WebAssembly !== "object") {
         showProblem("Dieser Browser kann Tombelo nicht ausführen: ihm fehlt WebAssembly.");
-        return;
-    }
-    if (!hasWebGl()) {
-        showProblem("Dieser Browser kann Tombelo nicht zeigen: WebGL ist ausgeschaltet " +
-                    "oder fehlt.");
         return;
     }
     const game = document.getElementById("game");
@@ -72,8 +109,10 @@ async function start() {
                 containerElements: [game],
                 onLoaded: () => {
                     askForDigitKeyboards();
+                    germanScreenReaderSwitch(game);
                     loading.hidden = true;
                     game.style.display = "block";
+                    document.getElementById("announcer").textContent = "Tombelo ist bereit.";
                     // The frame after next has the window in it: what the
                     // benchmark measures.
                     requestAnimationFrame(() => requestAnimationFrame(
@@ -82,7 +121,7 @@ async function start() {
                     // storing it does not slow its first download.
                     if ("serviceWorker" in navigator)
                         navigator.serviceWorker.register("service-worker.js")
-                            .catch(console.error);
+                            .then(offerNewReleases).catch(console.error);
                 },
                 onExit: () => {
                     game.style.display = "none";

@@ -5,12 +5,16 @@
 
 """Serves the site in a folder on 127.0.0.1 as a static web host should:
 each file with its Content-Type, and its precompressed .br or .gz copy
-where the browser accepts that encoding.
+where the browser accepts that encoding. Each file carries its
+Last-Modified, as most hosts send it; the page and the service worker also
+carry Cache-Control: no-cache, so that a browser asks for them again on
+every visit and finds a new release.
 
     serve.py FOLDER [PORT]   (PORT 0, the default, takes a free one)
 
 Prints the address once it answers, then serves until it is stopped."""
 
+import email.utils
 import http.server
 import os
 import sys
@@ -38,6 +42,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if kind is None or not os.path.isfile(path):
             self.send_error(404)
             return None
+        modified = os.stat(path).st_mtime
+        fresh = os.path.basename(path) in ("index.html", "service-worker.js")
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if int(modified) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.send_response(304)
+                    self.send_validators(modified, fresh)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
         accepted = self.headers.get("Accept-Encoding", "")
         encoding = None
         for name, suffix in (("br", ".br"), ("gzip", ".gz")):
@@ -51,8 +67,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+        self.send_validators(modified, fresh)
         self.end_headers()
         return body
+
+    def send_validators(self, modified, fresh):
+        self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
+        if fresh:
+            self.send_header("Cache-Control", "no-cache")
 
 
 def main():

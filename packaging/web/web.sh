@@ -33,27 +33,12 @@ cmake --build "$build" --target tombelo
 rm -rf "$site"
 mkdir -p "$site"
 cp "$build"/tombelo.wasm "$build"/tombelo.js "$build"/qtloader.js "$site/"
-cp packaging/web/page.js packaging/web/page.css packaging/web/service-worker.js \
+cp packaging/web/index.html packaging/web/page.js packaging/web/page.css \
     packaging/web/manifest.webmanifest "$site/"
 cp packaging/icons/de.tombelo.tombelo.svg "$site/icon.svg"
 cp packaging/icons/de.tombelo.tombelo-256.png "$site/icon-256.png"
 cp packaging/icons/de.tombelo.tombelo-32.png "$site/favicon.png"
-# The page knows how large the game is, for its progress while loading; the
-# service worker's cache is named after what it holds, so that a new build
-# replaces the old one.
-wasm_bytes=$(stat -c %s "$site/tombelo.wasm")
-files=(index.html page.js page.css qtloader.js tombelo.js tombelo.wasm manifest.webmanifest
-    icon.svg icon-256.png favicon.png)
-sed "s/@WASM_BYTES@/$wasm_bytes/; s/@VERSION@/$(project_version)/" packaging/web/index.html \
-    >"$site/index.html"
-release=$( (cd "$site" && cat "${files[@]}") | sha256sum | cut -c1-16)
-sed -i "s/@RELEASE@/$release/" "$site/service-worker.js"
-# Precompressed for any host that serves them (see the README).
-for file in "$site"/*.html "$site"/*.js "$site"/*.css "$site"/*.wasm "$site"/*.svg \
-    "$site"/*.webmanifest; do
-    brotli --best --keep --force "$file"
-    gzip --best --keep --force --no-name "$file"
-done
+bash packaging/web/seal.sh "$site"
 echo "the site, in $site/:"
 ls -l "$site"
 printf 'over the wire with brotli: %s bytes\n' \
