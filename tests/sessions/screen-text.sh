@@ -7,22 +7,42 @@
 # session, as a person would (under Wine, in a browser): they read what the
 # window shows off the screen, with Tesseract, and type with xdotool. They
 # set WINDOW to the window's X id, or AREA to the part of the screen that
-# shows the game (WxH+X+Y), and define fail MESSAGE.
+# shows the game (WxH+X+Y), BOX to the box's part where they read it, and
+# define fail MESSAGE.
 
 # What WINDOW (or AREA) shows, read off the screen as one line.
 screen_text() {
-    local shot area=${AREA:-}
-    shot=$(mktemp --suffix=.png)
+    local area=${AREA:-}
     if [ -z "$area" ]; then
         eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
         # shellcheck disable=SC2153 # X, Y, WIDTH and HEIGHT come from xdotool.
         area=${WIDTH}x${HEIGHT}+${X}+${Y}
     fi
-    import -window root -crop "$area" -resize 200% "$shot"
     # Tesseract may read a 1 of the counter as ı, l, I or |.
-    tesseract "$shot" - -l deu --psm 6 2>/dev/null | tr '\n' ' ' |
-        sed -E ':again; s/(Versuche: *[0-9]*)[ılI|]/\11/; t again'
+    read_area "$area" 6 | sed -E ':again; s/(Versuche: *[0-9]*)[ılI|]/\11/; t again'
+}
+
+# read_area AREA PSM: the text in AREA (WxH+X+Y) of the screen, as
+# Tesseract's page segmentation mode PSM reads it, as one line.
+read_area() {
+    local shot
+    shot=$(mktemp --suffix=.png)
+    import -window root -crop "$1" -resize 200% "$shot"
+    tesseract "$shot" - -l deu --psm "$2" 2>/dev/null | tr '\n' ' ' | sed 's/ *$//'
     rm -f "$shot"
+}
+
+# Waits until the box shows TEXT (exactly, blanks around it aside), for
+# SECONDS (default 10) at most; BOX is its part of the screen (WxH+X+Y).
+# Selected text is read wrongly: the caller unselects it first (End).
+expect_box() {
+    local _
+    for _ in $(seq $((${2:-10} * 2))); do
+        in_box=$(read_area "$BOX" 7 | sed 's/^ *//')
+        [ "$in_box" != "$1" ] || return 0
+        sleep 0.5
+    done
+    fail "expected the box to hold '$1', read: '$in_box'"
 }
 
 # Waits until WINDOW shows TEXT (an extended regular expression), for
@@ -37,17 +57,28 @@ expect() {
     fail "expected /$1/ on the screen, read: $shown"
 }
 
-# Types KEYS into the focused box in place of its text and presses Enter.
-guess() {
+# Types KEYS into the focused box in place of its text.
+type_over() {
     xdotool key --clearmodifiers ctrl+a BackSpace
     xdotool type --delay 50 "$1"
+}
+
+# Types KEYS into the focused box in place of its text and presses Enter.
+guess() {
+    type_over "$1"
     xdotool key Return
 }
 
-# Pastes TEXT from the clipboard in place of the box's text and presses Enter.
-paste_guess() {
+# Pastes TEXT from the clipboard over the box's text, selected first.
+paste_over() {
     printf '%s' "$1" | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+a BackSpace ctrl+v Return
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+}
+
+# Pastes TEXT over the box's text and presses Enter.
+paste_guess() {
+    paste_over "$1"
+    xdotool key Return
 }
 
 # Plays the game to "Richtig!" by halving, from a counter of ATTEMPTS; each
