@@ -22,12 +22,13 @@ screen_text() {
     read_area "$area" 6 | sed -E ':again; s/(Versuche: *[0-9]*)[ılI|]/\11/; t again'
 }
 
-# read_area AREA PSM: the text in AREA (WxH+X+Y) of the screen, as
-# Tesseract's page segmentation mode PSM reads it, as one line.
+# read_area AREA PSM [SCALE]: the text in AREA (WxH+X+Y) of the screen,
+# as Tesseract's page segmentation mode PSM reads it at SCALE (default
+# 200 %: the window's small texts read best so), as one line.
 read_area() {
     local shot
     shot=$(mktemp --suffix=.png)
-    import -window root -crop "$1" -resize 200% "$shot"
+    import -window root -crop "$1" -resize "${3:-200}%" "$shot"
     tesseract "$shot" - -l deu --psm "$2" 2>/dev/null | tr '\n' ' ' | sed 's/ *$//'
     rm -f "$shot"
 }
@@ -38,7 +39,9 @@ read_area() {
 expect_box() {
     local _
     for _ in $(seq $((${2:-10} * 2))); do
-        in_box=$(read_area "$BOX" 7 | sed 's/^ *//')
+        # Its large digits read best as they are: at twice the size, 4 is
+        # read as A.
+        in_box=$(read_area "$BOX" 7 100 | sed 's/^ *//')
         [ "$in_box" != "$1" ] || return 0
         sleep 0.5
     done
