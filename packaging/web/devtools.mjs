@@ -14,7 +14,17 @@
 //   node --experimental-websocket devtools.mjs PORT first-frames ROUNDS URL...
 //       milliseconds from navigation to the first frame of each URL, a
 //       line each: "URL MS", every load a first visit
+//   node --experimental-websocket devtools.mjs PORT update URL LIVE A B
+//       a returning player meets a new release: the server serves the
+//       folder that the link LIVE names, release A, visited twice; then
+//       LIVE is turned to B, and the page loaded until B arrives: the
+//       first load leaves the page's offer of B, the second takes it.
+//       Every file each load gets must be of one release, the offer must
+//       come at each load, and taking it must bring B.
 "use strict";
+
+import { createHash } from "node:crypto";
+import { readdirSync, readFileSync, renameSync, symlinkSync } from "node:fs";
 
 const [port, command, url] = process.argv.slice(2);
 
@@ -32,6 +42,7 @@ async function connect(address) {
         socket.onerror = reject;
     });
     const waiting = new Map();
+    const listeners = new Map();
     let last = 0;
     socket.onmessage = message => {
         const reply = JSON.parse(message.data);
@@ -39,13 +50,18 @@ async function connect(address) {
             waiting.get(reply.id)(reply);
             waiting.delete(reply.id);
         }
+        for (const listener of listeners.get(reply.method) ?? [])
+            listener(reply.params, reply.sessionId);
     };
-    return (method, params = {}, session = undefined) => new Promise((resolve, reject) => {
+    const send = (method, params = {}, session = undefined) => new Promise((resolve, reject) => {
         const id = ++last;
         waiting.set(id, reply => reply.error ? reject(new Error(`${method}: ${reply.error.message}`))
                                              : resolve(reply.result));
         socket.send(JSON.stringify({ id, method, params, sessionId: session }));
     });
+    // on(EVENT, LISTENER): LISTENER(params, session) for each EVENT.
+    send.on = (event, listener) => listeners.set(event, [...(listeners.get(event) ?? []), listener]);
+    return send;
 }
 
 // The page the browser shows.
@@ -59,7 +75,7 @@ async function connectToPage() {
 
 async function evaluate(send, expression) {
     const { result, exceptionDetails } =
-        await send("Runtime.evaluate", { expression, returnByValue: true });
+        await send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
     if (exceptionDetails)
         fail(`${expression}: ${exceptionDetails.text}`);
     return result.value;
@@ -160,6 +176,113 @@ async function firstFrames(rounds, urls) {
     }
 }
 
+// Which release each file's content is from: "A", "B", or "neither".
+function releasesOf(folders) {
+    const hash = bytes => createHash("sha256").update(bytes).digest("hex");
+    const known = new Map();
+    for (const [name, folder] of Object.entries(folders)) {
+        for (const file of readdirSync(folder)) {
+            if (!/\.(br|gz)$/.test(file))
+                known.set(hash(readFileSync(`${folder}/${file}`)), `${name} (${file})`);
+        }
+    }
+    return bytes => known.get(hash(bytes)) ?? "neither";
+}
+
+async function update([live, a, b]) {
+    const releaseOf = releasesOf({ A: a, B: b });
+    const { webSocketDebuggerUrl } =
+        await (await fetch(`http://127.0.0.1:${port}/json/version`)).json();
+    const browser = await connect(webSocketDebuggerUrl);
+    const { browserContextId } = await browser("Target.createBrowserContext");
+    const { targetId } = await browser("Target.createTarget", { url: "about:blank", browserContextId });
+    const { sessionId } = await browser("Target.attachToTarget", { targetId, flatten: true });
+    const send = (method, params) => browser(method, params, sessionId);
+    await send("Page.enable");
+    await send("Runtime.enable");
+    await send("Network.enable", { maxTotalBufferSize: 100e6, maxResourceBufferSize: 20e6 });
+
+    // What each load got, file by file, as the page received it (from the
+    // service worker's store or the server); the worker's own script aside.
+    const urls = new Map();
+    let received = [];
+    browser.on("Network.responseReceived", ({ requestId, response }, session) => {
+        if (session === sessionId && /^https?:/.test(response.url) &&
+            !response.url.endsWith("/service-worker.js"))
+            urls.set(requestId, response.url);
+    });
+    browser.on("Network.loadingFinished", ({ requestId }, session) => {
+        if (session !== sessionId || !urls.has(requestId))
+            return;
+        const file = urls.get(requestId);
+        received.push(send("Network.getResponseBody", { requestId }).then(
+            ({ body, base64Encoded }) =>
+                [file, releaseOf(Buffer.from(body, base64Encoded ? "base64" : "utf8"))],
+            error => [file, `unread (${error.message})`]));
+    });
+    // The files a load got, once the game shows and the page has asked for
+    // all it asks for (its icons come last).
+    const filesOf = async loading => {
+        // Gone with the page the load replaces.
+        await evaluate(send, "window.replaced = true");
+        received = [];
+        await loading();
+        await until(send, `!window.replaced && ${shown}`, 60, "the game's showing");
+        await new Promise(resolve => setTimeout(resolve, 1000));
+        return new Map(await Promise.all(received));
+    };
+    const load = () => filesOf(() => send("Page.navigate", { url }));
+
+    const describe = releases => [...releases].map(([file, release]) =>
+        `${new URL(file).pathname} ${release}`).join(", ");
+    const only = releases => {
+        const names = new Set([...releases.values()].map(release => release.split(" ")[0]));
+        if (names.size !== 1)
+            fail(`a load got files of more than one release: ${describe(releases)}`);
+        return [...names][0];
+    };
+
+    // The first visit stores the site; the second is answered from the store.
+    let release = only(await load());
+    if (release !== "A")
+        fail(`the first visit of release A got ${release}`);
+    await until(send, "caches.keys().then(names => names.length > 0)", 30,
+                "the service worker's storing the site");
+    release = only(await load());
+    if (release !== "A" || !await evaluate(send, "navigator.serviceWorker.controller !== null"))
+        fail(`the second visit of release A got ${release}, not from the service worker`);
+    console.log("release A visited twice, the second time from its service worker's store");
+
+    const turned = `${live}.next`;
+    symlinkSync(b, turned);
+    renameSync(turned, live);
+    const offered = "!document.getElementById('update').hidden";
+    for (let loadNumber = 1; loadNumber <= 4; ++loadNumber) {
+        release = only(await load());
+        console.log(`load ${loadNumber} after B was put up: release ${release}`);
+        // Arriving unasked is as good as offered, if it comes as soon.
+        if (release === "B") {
+            if (loadNumber > 1)
+                fail(`B arrived only at load ${loadNumber}`);
+            return;
+        }
+        // Offered once B is stored; taken, the page loads again.
+        await until(send, offered, 30, `the offer of B at load ${loadNumber}`);
+        if (loadNumber === 1) {
+            console.log("  B offered; this load is left without taking it");
+            continue;
+        }
+        console.log("  B offered, and taken");
+        const taken = only(await filesOf(() => evaluate(
+            send, "document.getElementById('update-now').click()")));
+        console.log(`load ${loadNumber + 1}, once taken: release ${taken}`);
+        if (taken !== "B")
+            fail(`taking the offer brought release ${taken}`);
+        return;
+    }
+    fail("B never arrived");
+}
+
 if (command === "phone") {
     const send = await connectToPage();
     await send("Page.enable");
@@ -167,7 +290,9 @@ if (command === "phone") {
     await phone(send);
 } else if (command === "first-frames") {
     await firstFrames(Number(url), process.argv.slice(5));
+} else if (command === "update") {
+    await update(process.argv.slice(5));
 } else {
-    fail("commands: phone, first-frames");
+    fail("commands: phone, first-frames, update");
 }
 process.exit(0);

@@ -6,10 +6,12 @@
 
 # Inside an X session with a window manager (tests/sessions/xsession.sh):
 # the site served on 127.0.0.1 and played in BROWSER, full-screen, by
-# keystrokes, its answers read off the screen. A reload starts a fresh game,
-# and once the server is gone the page still plays (its service worker).
+# keystrokes and pastes, its answers and the box read off the screen. A
+# reload starts a fresh game; once the server is gone the page still plays
+# (its service worker); and once the server is back with the next release
+# at the same address, the page offers it and takes it.
 #
-#   in-browser.sh chromium|firefox-esr SITE
+#   in-browser.sh chromium|firefox-esr|minibrowser SITE
 set -euo pipefail
 browser=$1
 site=$2
@@ -38,10 +40,14 @@ cleanup() {
 }
 at_exit cleanup
 
-python3 packaging/web/serve.py "$site" >"$scratch/address" &
-server=$!
-wait_seconds=5 wait_until "$server" test -s "$scratch/address" || fail "the server did not start"
-address=$(cat "$scratch/address")
+# serve FOLDER [PORT]: FOLDER served on 127.0.0.1, at $address.
+serve() {
+    python3 packaging/web/serve.py "$1" "${2:-0}" >"$scratch/address" &
+    server=$!
+    wait_seconds=5 wait_until "$server" test -s "$scratch/address" || fail "the server did not start"
+    address=$(cat "$scratch/address")
+}
+serve "$site"
 
 # A profile of its own, without first-run pages, updates or reports; the
 # screen's size, with no browser parts around the page.
@@ -68,9 +74,20 @@ user_pref("webgl.force-enabled", true);
 PREFS
     options=(--no-remote --new-instance --profile "$scratch/profile" --kiosk)
     ;;
+minibrowser)
+    # WebKitGTK's own browser, in a home of its own; its sandbox does not
+    # start as root (a user's does).
+    command=(/usr/lib/*/webkitgtk-6.0/MiniBrowser)
+    [ -x "${command[0]}" ] || fail "no MiniBrowser (libwebkitgtk-6.0-4)"
+    mkdir -p "$scratch/profile"
+    export HOME=$scratch/profile XDG_DATA_HOME=$scratch/profile/data XDG_CACHE_HOME=$scratch/profile/cache
+    [ "$(id -u)" != 0 ] || export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
+    options=(--full-screen --enable-write-console-messages-to-stdout=true)
+    ;;
 *) fail "no such browser" ;;
 esac
-"$browser" "${options[@]}" "$address" >"$scratch/browser.log" 2>&1 &
+[ -v command ] || command=("$browser")
+"${command[@]}" "${options[@]}" "$address" >"$scratch/browser.log" 2>&1 &
 page=$!
 
 # The game's window is centred in the page, which fills the screen.
@@ -79,6 +96,7 @@ eval "$(xdotool getdisplaygeometry --shell)"
 left=$(((WIDTH - 541) / 2))
 top=$(((HEIGHT - 333) / 2))
 AREA=561x353+$((left - 10))+$((top - 10))
+BOX=214x67+$((left + 172))+$((top + 115))
 . tests/sessions/screen-text.sh
 # The box, clicked as a person would to type into it.
 click_box() {
@@ -93,8 +111,10 @@ grep -q 'Rate mal' <<<"$shown" || fail "no 'Rate mal:' on the screen, read: $sho
 grep -q 'Statistik' <<<"$shown" || fail "no 'Statistik' on the screen, read: $shown"
 click_box
 
-echo "== letters are refused, digits taken; pastes are read"
-guess abc12
+echo "== typed letters are refused, digits taken"
+type_over 4a2b
+expect_box 42
+xdotool key Return
 expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
 attempts=1
 # Where a screen reader listens (tests/sessions/screenreader.sh), it says
@@ -110,21 +130,49 @@ if [ -n "${TOMBELO_ORCA_LOG:-}" ]; then
     echo "$browser: Orca said '$answer'"
 fi
 # A guess that happens to be right is played past with a new game.
-if [[ $shown == *Richtig!* ]]; then xdotool key alt+n; expect "$intro"; attempts=0; fi
+new_game_if_solved() {
+    if [[ $shown == *Richtig!* ]]; then
+        xdotool key alt+n
+        expect "$intro"
+        attempts=0
+    fi
+}
+new_game_if_solved
+
+echo "== a paste goes in whole, over the number in the box"
+# Read as the box holds it: "zwölf" is no number, "$1F" is 31.
+type_over 42
+expect_box 42
+paste_over 'zwölf'
+expect_box 'zwölf'
+xdotool key Return
+expect "Quatsch!.*Versuche: *$attempts\\b"
+type_over 42
+paste_over '$1F'
+expect_box '$1F'
+xdotool key Return
+attempts=$((attempts + 1))
+expect "(Zu klein!|Zu gro|Richtig!).*Versuche: *$attempts\\b"
+new_game_if_solved
 paste_guess ' 42'
 attempts=$((attempts + 1))
 expect "(Zu klein!|Zu gro|Richtig!).*Versuche: *$attempts\\b"
-if [[ $shown == *Richtig!* ]]; then xdotool key alt+n; expect "$intro"; attempts=0; fi
-paste_guess 'zwölf'
-expect "Quatsch!.*Versuche: *$attempts\\b"
+new_game_if_solved
 
 echo "== a whole game, and the lock after it"
 play_to_the_end "$attempts"
-guess 5
+# Typed without selecting first, and pasted: the box keeps the secret.
+xdotool type --delay 50 5678
+printf '12' | xclip -selection clipboard
+xdotool key --clearmodifiers ctrl+v
+xdotool key Return
 # Nothing is to change: the keys are given the time a person would wait.
 sleep 1
 expect "Richtig!.*Versuche: *$attempts\\b"
-echo "found $middle; after 'Richtig!' the box took nothing and Enter did nothing"
+# The secret stays selected; End unselects it, to be read.
+xdotool key End
+expect_box "$middle"
+echo "found $middle; after 'Richtig!' the box took neither keys nor a paste, and Enter did nothing"
 
 echo "== Alt+N starts over"
 xdotool key --clearmodifiers alt+n
@@ -146,3 +194,41 @@ click_box
 guess 500
 expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
 echo "$browser: played offline from the service worker's store"
+
+echo "== the next release, put up at the same address"
+# The page's colour, at the screen's corner: the next release's is green.
+page_colour() {
+    import -window root -crop 1x1+2+$((HEIGHT - 3)) -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'
+}
+first_colour=$(page_colour)
+bash packaging/web/next-release.sh "$site" "$scratch/next"
+port=${address%/}
+serve "$scratch/next" "${port##*:}"
+offer=${WIDTH}x80+0+0
+offered="Eine neue Version von Tombelo ist da"
+# The load after it shows the release it has, and offers the new one once
+# that is stored; so does a reload that does not take it.
+for load in 1 2; do
+    xdotool key F5
+    expect "$intro" 30
+    AREA=$offer expect "$offered.*Jetzt laden" 30
+    [ "$(page_colour)" = "$first_colour" ] ||
+        fail "load $load after the next release came has its colour before it is taken"
+    echo "load $load: the release it had, and the next one offered"
+done
+# "Jetzt laden", found where Tesseract reads it (at twice the size).
+shot=$scratch/offer.png
+import -window root -crop "$offer" -resize 200% "$shot"
+read -r x y < <(tesseract "$shot" - -l deu --psm 6 tsv 2>/dev/null |
+    awk -F '\t' '$12 == "Jetzt" { print int(($7 + $9 / 2) / 2), int(($8 + $10 / 2) / 2); exit }') ||
+    fail "no 'Jetzt laden' to click"
+xdotool mousemove "$x" "$y" click 1
+expect "$intro" 30
+new_colour() { [ "$(page_colour)" != "$first_colour" ]; }
+wait_seconds=10 wait_until - new_colour ||
+    fail "after 'Jetzt laden' the page keeps its colour $first_colour"
+AREA=$offer screen_text | grep -q "$offered" && fail "the next release is offered once it is taken"
+click_box
+guess 500
+expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
+echo "$browser: the next release, offered at the first load after it was put up, came with 'Jetzt laden'"
