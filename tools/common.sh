@@ -48,3 +48,16 @@ wait_until() {
     done
     return 1
 }
+
+# for_toolchain BUILD TOOLCHAIN: empties the CMake build folder BUILD where
+# it was configured with another toolchain file. CMake reads the toolchain
+# only when a folder is first configured, so a Qt built anew (a new patch or
+# option) would otherwise go unused.
+for_toolchain() {
+    local cached
+    cached=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
+    if [ -n "$cached" ] && [ "$cached" != "$2" ]; then
+        echo "$1 was built against $cached; building it anew" >&2
+        rm -rf "$1"
+    fi
+}

@@ -24,6 +24,7 @@ prefix=$(bash packaging/qt/qt.sh wasm | tail -n 1)
 export EMSDK=/usr/share/emscripten
 # The bare window (bench/bare.cpp), set up as the game is, with the same
 # fonts and texts built in.
+for_toolchain build-wasm-bare "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
 cmake -S . -B build-wasm-bare -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DBUILD_TESTING=OFF -DTOMBELO_BENCH=ON >/dev/null

@@ -24,6 +24,7 @@ build="build-wasm"
 site="build-web"
 # Debian's qt6-base skips the automatic linking of plugins, which a static
 # Qt needs for its platform plugin: without it the page stays blank.
+for_toolchain "$build" "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DBUILD_TESTING=OFF \

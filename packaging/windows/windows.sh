@@ -36,6 +36,7 @@ export SOURCE_DATE_EPOCH
 
 # Qt's toolchain file loads ours and finds the Qt for Windows; its moc, uic
 # and rcc are this machine's.
+for_toolchain "$build" "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64-x86_64.cmake" \
