@@ -14,6 +14,9 @@
 //   node --experimental-websocket devtools.mjs PORT first-frames ROUNDS URL...
 //       milliseconds from navigation to the first frame of each URL, a
 //       line each: "URL MS", every load a first visit
+//   (phone first checks the page's parts for a screen reader: the
+//   progress bar's name, the message alone without JavaScript, the
+//   readiness said once loaded, Qt's screen-reader switch in German)
 //   node --experimental-websocket devtools.mjs PORT update URL LIVE A B
 //       a returning player meets a new release: the server serves the
 //       folder that the link LIVE names, release A, visited twice; then
@@ -92,6 +95,37 @@ async function until(send, expression, seconds, what) {
 }
 
 const shown = "document.getElementById('game').style.display === 'block'";
+
+// What the page tells a screen reader beside the game: without
+// JavaScript only its message, while loading a named bar, once loaded that
+// the game is ready, and Qt's switch for screen readers in German.
+async function forEveryone(send) {
+    await send("Emulation.setScriptExecutionDisabled", { value: true });
+    await send("Page.navigate", { url });
+    await until(send, "document.readyState === 'complete'", 10, "the page's loading");
+    const withoutScript = await evaluate(send, `[
+        getComputedStyle(document.getElementById('loading')).display,
+        document.querySelector('main > p.problem, noscript')?.textContent ?? '',
+        document.getElementById('progress').getAttribute('aria-label')]`);
+    await send("Emulation.setScriptExecutionDisabled", { value: false });
+    if (withoutScript[0] !== "none")
+        fail("without JavaScript the loading text still shows");
+    if (withoutScript[2] !== "Tombelo wird geladen")
+        fail(`the progress bar is named "${withoutScript[2]}"`);
+    console.log('without JavaScript, only the message shows; the bar is named "Tombelo wird geladen"');
+    await send("Page.navigate", { url });
+    await until(send, shown, 60, "the game's showing");
+    const ready = await evaluate(send, "document.getElementById('announcer').textContent");
+    if (ready !== "Tombelo ist bereit.")
+        fail(`once loaded, the live region holds "${ready}"`);
+    const switches = await evaluate(send, `[...document.getElementById('game').querySelectorAll('*')]
+        .filter(host => host.shadowRoot)
+        .flatMap(host => [...host.shadowRoot.querySelectorAll('button')])
+        .map(button => button.textContent)`);
+    if (switches.length === 0 || switches.some(text => text !== "Bildschirmleser einschalten"))
+        fail(`Qt's buttons for screen readers read ${JSON.stringify(switches)}`);
+    console.log(`once loaded, "${ready}"; Qt's switch for screen readers: "${switches[0]}"`);
+}
 
 async function phone(send) {
     // A phone of 360 by 740 CSS pixels, with touch and no mouse.
@@ -287,6 +321,7 @@ if (command === "phone") {
     const send = await connectToPage();
     await send("Page.enable");
     await send("Runtime.enable");
+    await forEveryone(send);
     await phone(send);
 } else if (command === "first-frames") {
     await firstFrames(Number(url), process.argv.slice(5));

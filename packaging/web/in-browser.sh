@@ -148,7 +148,9 @@ expect_box 'zwölf'
 xdotool key Return
 expect "Quatsch!.*Versuche: *$attempts\\b"
 type_over 42
+# shellcheck disable=SC2016 # the text as pasted, a dollar sign and all
 paste_over '$1F'
+# shellcheck disable=SC2016
 expect_box '$1F'
 xdotool key Return
 attempts=$((attempts + 1))
@@ -169,8 +171,6 @@ xdotool key Return
 # Nothing is to change: the keys are given the time a person would wait.
 sleep 1
 expect "Richtig!.*Versuche: *$attempts\\b"
-# The secret stays selected; End unselects it, to be read.
-xdotool key End
 expect_box "$middle"
 echo "found $middle; after 'Richtig!' the box took neither keys nor a paste, and Enter did nothing"
 

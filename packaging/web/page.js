@@ -49,22 +49,29 @@ function askForDigitKeyboards() {
 }
 
 // Qt's page has a hidden button that turns its accessibility layer on, for
-// screen readers to find; its label is English, the page German.
+// screen readers to find; its label is English, the page German. Qt makes
+// it in a shadow root of its own, once it shows the window.
 function germanScreenReaderSwitch(game) {
     const label = "Bildschirmleser einschalten";
-    for (const host of game.querySelectorAll("*")) {
-        if (!host.shadowRoot)
-            continue;
-        const relabel = () => {
-            for (const button of host.shadowRoot.querySelectorAll(
+    const watched = new Set();
+    const relabel = () => {
+        for (const host of game.querySelectorAll("*")) {
+            const root = host.shadowRoot;
+            if (!root)
+                continue;
+            if (!watched.has(root)) {
+                watched.add(root);
+                new MutationObserver(relabel).observe(root, { childList: true, subtree: true });
+            }
+            for (const button of root.querySelectorAll(
                      "button.hidden-visually-read-by-screen-reader")) {
                 if (button.textContent !== label)
                     button.textContent = label;
             }
-        };
-        relabel();
-        new MutationObserver(relabel).observe(host.shadowRoot, { childList: true, subtree: true });
-    }
+        }
+    };
+    relabel();
+    new MutationObserver(relabel).observe(game, { childList: true, subtree: true });
 }
 
 // A new release is stored whole by its own worker while this one keeps
@@ -101,6 +108,7 @@ async function start() {
     }
     const game = document.getElementById("game");
     const loading = document.getElementById("loading");
+    germanScreenReaderSwitch(game);
     try {
         await qtLoad({
             qt: {
@@ -109,7 +117,6 @@ async function start() {
                 containerElements: [game],
                 onLoaded: () => {
                     askForDigitKeyboards();
-                    germanScreenReaderSwitch(game);
                     loading.hidden = true;
                     game.style.display = "block";
                     document.getElementById("announcer").textContent = "Tombelo ist bereit.";

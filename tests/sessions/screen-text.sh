@@ -22,26 +22,46 @@ screen_text() {
     read_area "$area" 6 | sed -E ':again; s/(Versuche: *[0-9]*)[ılI|]/\11/; t again'
 }
 
-# read_area AREA PSM [SCALE]: the text in AREA (WxH+X+Y) of the screen,
-# as Tesseract's page segmentation mode PSM reads it at SCALE (default
-# 200 %: the window's small texts read best so), as one line.
+# read_area AREA PSM: the text in AREA (WxH+X+Y) of the screen, as
+# Tesseract's page segmentation mode PSM reads it, as one line.
 read_area() {
     local shot
     shot=$(mktemp --suffix=.png)
-    import -window root -crop "$1" -resize "${3:-200}%" "$shot"
+    import -window root -crop "$1" -resize 200% "$shot"
     tesseract "$shot" - -l deu --psm "$2" 2>/dev/null | tr '\n' ' ' | sed 's/ *$//'
     rm -f "$shot"
 }
 
+# What the box shows, read off the screen; BOX is its part of the screen
+# (WxH+X+Y). Its large digits read best at their own size (at twice the
+# size, 4 is read as A). Selected text, light on the highlight's colour, is
+# turned dark on light first: the highlight (the only saturated colour)
+# becomes the background, and the light text on it dark.
+box_text() {
+    local shot w h x y
+    shot=$(mktemp --suffix=.png)
+    import -window root -crop "$BOX" +repage "$shot"
+    # The highlight's bounds, in a black frame that marks what is not it;
+    # without one, what is left is a pixel. (ImageMagick 7's -fx says
+    # "list" first.)
+    read -r w h x y < <(convert "$shot" -fx 'saturation > 0.35 ? 1 : 0' -bordercolor black \
+        -border 1 -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tail -n 1) || true
+    x=$((${x:-0} - 1)) y=$((${y:-0} - 1))
+    if [ "${w:-0}" -gt 1 ]; then
+        convert "$shot" -fx "saturation > 0.35 ? 1 :
+            (i >= $x && i < $x + $w && j >= $y && j < $y + $h ? 1 - lightness : lightness)" \
+            -colorspace gray "$shot" >/dev/null
+    fi
+    tesseract "$shot" - -l deu --psm 7 2>/dev/null | tr '\n' ' ' | sed 's/^ *//; s/ *$//'
+    rm -f "$shot"
+}
+
 # Waits until the box shows TEXT (exactly, blanks around it aside), for
-# SECONDS (default 10) at most; BOX is its part of the screen (WxH+X+Y).
-# Selected text is read wrongly: the caller unselects it first (End).
+# SECONDS (default 10) at most.
 expect_box() {
     local _
     for _ in $(seq $((${2:-10} * 2))); do
-        # Its large digits read best as they are: at twice the size, 4 is
-        # read as A.
-        in_box=$(read_area "$BOX" 7 100 | sed 's/^ *//')
+        in_box=$(box_text)
         [ "$in_box" != "$1" ] || return 0
         sleep 0.5
     done
