@@ -222,11 +222,14 @@ import -window root -crop "$offer" -resize 200% "$shot"
 read -r x y < <(tesseract "$shot" - -l deu --psm 6 tsv 2>/dev/null |
     awk -F '\t' '$12 == "Jetzt" { print int(($7 + $9 / 2) / 2), int(($8 + $10 / 2) / 2); exit }') ||
     fail "no 'Jetzt laden' to click"
-xdotool mousemove "$x" "$y" click 1
-expect "$intro" 30
+xdotool mousemove "$x" "$y"
+sleep 0.5
+xdotool click 1
+# The page that loads next has the new colour, and no offer.
 new_colour() { [ "$(page_colour)" != "$first_colour" ]; }
-wait_seconds=10 wait_until - new_colour ||
+wait_seconds=30 wait_until - new_colour ||
     fail "after 'Jetzt laden' the page keeps its colour $first_colour"
+expect "$intro" 30
 AREA=$offer screen_text | grep -q "$offered" && fail "the next release is offered once it is taken"
 click_box
 guess 500

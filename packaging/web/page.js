@@ -7,6 +7,9 @@
 // offline after the first visit and offers each new release.
 "use strict";
 
+// This release's mark (seal.sh), which the page's own files carry.
+const release = new URL(document.currentScript.src).search;
+
 // The message takes the loading text's place.
 function showProblem(text) {
     document.getElementById("status").textContent = text;
@@ -18,7 +21,7 @@ function showProblem(text) {
 // its size, whatever encoding the server sends it in.
 async function fetchGame(progress) {
     const total = Number(document.getElementById("game").dataset.wasmBytes);
-    const response = await fetch("tombelo.wasm");
+    const response = await fetch(`tombelo.wasm${release}`);
     if (!response.ok)
         throw new Error(`tombelo.wasm: ${response.status}`);
     const reader = response.body.getReader();

@@ -33,25 +33,29 @@ read_area() {
 }
 
 # What the box shows, read off the screen; BOX is its part of the screen
-# (WxH+X+Y). Its large digits read best at their own size (at twice the
-# size, 4 is read as A). Selected text, light on the highlight's colour, is
-# turned dark on light first: the highlight (the only saturated colour)
-# becomes the background, and the light text on it dark.
+# (WxH+X+Y). Its large digits read best at half their size (at their own
+# size or twice it, 4 may be read as A). Selected text, light on the
+# highlight's colour, is turned dark on light first: the highlight (the
+# only saturated colour) becomes the background, and the light text on it
+# dark.
 box_text() {
     local shot w h x y
     shot=$(mktemp --suffix=.png)
     import -window root -crop "$BOX" +repage "$shot"
-    # The highlight's bounds, in a black frame that marks what is not it;
-    # without one, what is left is a pixel. (ImageMagick 7's -fx says
-    # "list" first.)
-    read -r w h x y < <(convert "$shot" -fx 'saturation > 0.35 ? 1 : 0' -bordercolor black \
-        -border 1 -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tail -n 1) || true
+    # The highlight's bounds, the box's focus frame (a thin line of the same
+    # colour) left out, in a black frame that marks what is not it; without
+    # a highlight, what is left is a pixel. (ImageMagick 7's -fx says "list"
+    # first.)
+    read -r w h x y < <(convert "$shot" -fx 'saturation > 0.35 ? 1 : 0' -morphology Open Square:3 \
+        -bordercolor black -border 1 -trim -format '%w %h %X %Y\n' info: 2>/dev/null |
+        tail -n 1) || true
     x=$((${x:-0} - 1)) y=$((${y:-0} - 1))
     if [ "${w:-0}" -gt 1 ]; then
         convert "$shot" -fx "saturation > 0.35 ? 1 :
             (i >= $x && i < $x + $w && j >= $y && j < $y + $h ? 1 - lightness : lightness)" \
             -colorspace gray "$shot" >/dev/null
     fi
+    convert "$shot" -resize 50% "$shot" >/dev/null
     tesseract "$shot" - -l deu --psm 7 2>/dev/null | tr '\n' ' ' | sed 's/^ *//; s/ *$//'
     rm -f "$shot"
 }
