@@ -56,7 +56,10 @@ box_text() {
             -colorspace gray "$shot" >/dev/null
     fi
     convert "$shot" -resize 50% "$shot" >/dev/null
-    tesseract "$shot" - -l deu --psm 7 2>/dev/null | tr '\n' ' ' | sed 's/^ *//; s/ *$//'
+    # As for the counter, a 1 may be read as ı, I or | (never l: the box may
+    # hold a word).
+    tesseract "$shot" - -l deu --psm 7 2>/dev/null | tr '\n' ' ' | sed 's/^ *//; s/ *$//' |
+        sed 's/[ıI|]/1/g'
     rm -f "$shot"
 }
 
