@@ -96,10 +96,8 @@ void TDigitsOnlyInput::inputMethodEvent(QInputMethodEvent* event) {
     // QLineEdit takes a commit even while read-only. A read-only box turns
     // input methods off, so on the desktop none comes; in a browser Qt sends
     // every typed character as one.
-    if (isReadOnly()) {
-        event->ignore();
+    if (isReadOnly())
         return;
-    }
     if (IsDigitText(event->commitString())) {
         QLineEdit::inputMethodEvent(event);
         return;
