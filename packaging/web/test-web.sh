@@ -9,7 +9,7 @@
 # X session with a window manager, as a person plays it (in-browser.sh); in
 # Firefox with Orca listening, which must say the answers; then a new
 # release meeting a returning player, file by file (update.sh); then on a
-# phone, in Chromium's emulation (on-a-phone.sh). Run on Debian 13, as
+# phone, in Chromium's emulation (in-devtools.sh phone). Run on Debian 13, as
 # web.sh is.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -35,4 +35,4 @@ bash tests/sessions/xsession.sh --a11y --wm --needs "firefox-esr $tools orca scr
 echo "== a new release, file by file, in Chromium through DevTools"
 bash packaging/web/update.sh "$PWD/build-web"
 echo "== a phone, in Chromium's emulation"
-bash packaging/web/on-a-phone.sh "$PWD/build-web"
+bash packaging/web/in-devtools.sh phone "$PWD/build-web"

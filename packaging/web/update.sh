@@ -19,33 +19,12 @@ cd "$(dirname "$0")/../.."
 . tools/common.sh
 
 scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    end_processes "${pids[@]}"
-    wait 2>/dev/null || true
-    # A browser's helpers may still write to its profile as they end.
-    rm -rf "$scratch" 2>/dev/null || true
-}
-at_exit cleanup
-fail() {
-    echo "test-web (update): $*" >&2
-    grep -v 'dbus\|DBus' "$scratch/browser.log" | tail -n 20 >&2 || true
-    exit 1
-}
-
+at_exit rm -rf "$scratch"
 # A month old: a browser may keep such files in its HTTP cache for days
 # without asking the server, as it would keep a host's.
 cp -a "$site" "$scratch/a"
 find "$scratch/a" -type f -exec touch -d '30 days ago' {} +
 bash packaging/web/next-release.sh "$scratch/a" "$scratch/b"
+# The server serves what the link names; the test turns it to B.
 ln -s "$scratch/a" "$scratch/live"
-python3 packaging/web/serve.py "$scratch/live" >"$scratch/address" &
-pids+=($!)
-. packaging/web/chromium.sh
-headless_chromium "$scratch/profile" "$scratch/browser.log" ||
-    fail "Chromium opened no DevTools port"
-pids+=("$CHROMIUM")
-wait_seconds=5 wait_until "${pids[0]}" test -s "$scratch/address" || fail "the server did not start"
-node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" update \
-    "$(cat "$scratch/address")" "$scratch/live" "$scratch/a" "$scratch/b" ||
-    fail "the next release did not reach the player whole"
+bash packaging/web/in-devtools.sh update "$scratch/live" "$scratch/live" "$scratch/a" "$scratch/b"

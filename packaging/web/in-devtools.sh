@@ -4,14 +4,18 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The site on a phone, as Chromium's touch and mobile emulation shows it,
-# driven through DevTools (devtools.mjs phone): the whole window fits the
-# phone's width, a tap on the box brings up a keyboard of digits, and the
-# answer to a guess reaches the accessibility tree.
+# The site in FOLDER served on 127.0.0.1 and driven in a headless Chromium
+# through DevTools: devtools.mjs COMMAND at the site's address, with ARGS
+# after it. "phone" is the site on a phone, as Chromium's touch and mobile
+# emulation shows it (the whole window fits the phone's width, a tap on the
+# box brings up a keyboard of digits, the answer to a guess reaches the
+# accessibility tree); update.sh runs "update".
 #
-#   on-a-phone.sh SITE
+#   in-devtools.sh COMMAND FOLDER [ARGS...]
 set -euo pipefail
-site=$1
+command=$1
+folder=$2
+shift 2
 cd "$(dirname "$0")/../.."
 # shellcheck source=tools/common.sh
 . tools/common.sh
@@ -27,12 +31,12 @@ cleanup() {
 }
 at_exit cleanup
 fail() {
-    echo "test-web (phone): $*" >&2
+    echo "test-web ($command): $*" >&2
     grep -v 'dbus\|DBus' "$scratch/browser.log" | tail -n 20 >&2 || true
     exit 1
 }
 
-python3 packaging/web/serve.py "$site" >"$scratch/address" &
+python3 packaging/web/serve.py "$folder" >"$scratch/address" &
 server=$!
 pids+=("$server")
 . packaging/web/chromium.sh
@@ -40,5 +44,5 @@ headless_chromium "$scratch/profile" "$scratch/browser.log" ||
     fail "Chromium opened no DevTools port"
 pids+=("$CHROMIUM")
 wait_seconds=5 wait_until "$server" test -s "$scratch/address" || fail "the server did not start"
-node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" phone \
-    "$(cat "$scratch/address")" || fail "the phone's checks failed"
+node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" "$command" \
+    "$(cat "$scratch/address")" "$@" || fail "the checks failed"
