@@ -57,9 +57,48 @@ wasm)
     compiler() { emcc --version | head -n 1; }
     # One static module that the page loads; a page has no threads without
     # cross-origin isolation. Small before fast: every byte goes over the
-    # wire. WebGL cannot be left out (the platform plugin includes it).
+    # wire. WebGL cannot be left out (the platform plugin includes it). No
+    # link-time optimisation: this emscripten's linker turns some virtual
+    # functions into traps under it (QAccessibleWidget::relations).
     QT_OPTIONS+=(-DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DCMAKE_BUILD_TYPE=MinSizeRel
         -DBUILD_SHARED_LIBS=OFF -DFEATURE_thread=OFF -DFEATURE_optimize_size=ON)
+    # What a static link still keeps of the rest, because Qt reaches it from
+    # what the game uses: the MIME database, style sheets, the item views,
+    # dialogs and widgets behind QApplication and QLineEdit, HTML in text,
+    # time zones, gestures, and SHA-3 built for speed. (The Windows style
+    # stays: style sheets need its header to build; the XPM format too, for
+    # drag and drop.)
+    QT_OPTIONS+=(-DFEATURE_mimetype=OFF -DFEATURE_mimetype_database=OFF
+        -DFEATURE_style_stylesheet=OFF -DFEATURE_cssparser=OFF -DFEATURE_texthtmlparser=OFF
+        -DFEATURE_sha3_fast=OFF -DFEATURE_timezone=OFF -DFEATURE_gestures=OFF
+        -DFEATURE_whatsthis=OFF -DFEATURE_statustip=OFF -DFEATURE_commandlineparser=OFF
+        -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_jalalicalendar=OFF -DFEATURE_hijricalendar=OFF
+        -DFEATURE_systemtrayicon=OFF -DFEATURE_desktopservices=OFF
+        -DFEATURE_image_heuristic_mask=OFF -DFEATURE_image_text=OFF -DFEATURE_imageformatplugin=OFF
+        -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+        -DFEATURE_filesystemmodel=OFF -DFEATURE_filesystemwatcher=OFF
+        -DFEATURE_proxymodel=OFF -DFEATURE_sortfilterproxymodel=OFF -DFEATURE_identityproxymodel=OFF
+        -DFEATURE_transposeproxymodel=OFF -DFEATURE_concatenatetablesproxymodel=OFF
+        -DFEATURE_stringlistmodel=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
+        -DFEATURE_undogroup=OFF -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF
+        -DFEATURE_itemviews=OFF -DFEATURE_treewidget=OFF -DFEATURE_listwidget=OFF
+        -DFEATURE_tablewidget=OFF -DFEATURE_listview=OFF -DFEATURE_tableview=OFF
+        -DFEATURE_treeview=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
+        -DFEATURE_completer=OFF -DFEATURE_fscompleter=OFF -DFEATURE_undoview=OFF
+        -DFEATURE_commandlinkbutton=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_stackedwidget=OFF
+        -DFEATURE_textbrowser=OFF -DFEATURE_splashscreen=OFF -DFEATURE_splitter=OFF
+        -DFEATURE_formlayout=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_radiobutton=OFF
+        -DFEATURE_spinbox=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF -DFEATURE_combobox=OFF
+        -DFEATURE_fontcombobox=OFF -DFEATURE_checkbox=OFF -DFEATURE_toolbutton=OFF
+        -DFEATURE_toolbar=OFF -DFEATURE_toolbox=OFF -DFEATURE_buttongroup=OFF
+        -DFEATURE_mainwindow=OFF -DFEATURE_statusbar=OFF -DFEATURE_menubar=OFF
+        -DFEATURE_progressbar=OFF -DFEATURE_abstractslider=OFF -DFEATURE_slider=OFF
+        -DFEATURE_scrollbar=OFF -DFEATURE_dial=OFF -DFEATURE_scrollarea=OFF -DFEATURE_scroller=OFF
+        -DFEATURE_textedit=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_rubberband=OFF
+        -DFEATURE_sizegrip=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_dialogbuttonbox=OFF
+        -DFEATURE_messagebox=OFF -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF
+        -DFEATURE_fontdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_inputdialog=OFF
+        -DFEATURE_errormessage=OFF -DFEATURE_wizard=OFF)
     ;;
 *)
     echo "qt.sh: no such platform: $target (windows, wasm)" >&2

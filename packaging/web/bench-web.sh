@@ -5,11 +5,13 @@
 # SPDX-License-Identifier: MIT
 
 # The page's first frame, from navigation, against the bare window of the
-# same Qt for WebAssembly (bench/bare.cpp) loaded by the same page: each a
-# first visit in a browser context of its own in one headless Chromium, over
-# loopback, the two in turn, 15 times each. Fails where the game's median is
-# more than 1.10 times the bare one's (times TOLERANCE). Run on Debian 13,
-# as web.sh is.
+# same Qt for WebAssembly (bench/bare.cpp) on a page of its own, loaded as
+# Qt's own loader loads a program (bench/web/): each a first visit in a
+# browser context of its own in one headless Chromium, the two in turn.
+# Over loopback, 15 times each: fails where the game's median is more than
+# 1.10 times the bare one's (times TOLERANCE). Then as a phone on a slow
+# link meets them (slow 4G: 1.6 Mbit/s, 150 ms latency, the processor 4
+# times slower), 3 times each, reported. Run on Debian 13, as web.sh is.
 #
 #   bench-web.sh [--tolerance=F]
 set -euo pipefail
@@ -29,11 +31,12 @@ cmake -S . -B build-wasm-bare -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DBUILD_TESTING=OFF -DTOMBELO_BENCH=ON >/dev/null
 cmake --build build-wasm-bare --target tombelo_bare_window >/dev/null
-# The game's site with the bare program in the game's place.
+# The bare program on its page, compressed as the game's site is.
 rm -rf build-web-bare
-cp -a build-web build-web-bare
-cp build-wasm-bare/bench/tombelo.js build-wasm-bare/bench/tombelo.wasm build-web-bare/
-bash packaging/web/seal.sh build-web-bare
+mkdir -p build-web-bare
+cp build-wasm-bare/bench/tombelo.js build-wasm-bare/bench/tombelo.wasm \
+    build-wasm-bare/bench/qtloader.js bench/web/index.html bench/web/bare.js build-web-bare/
+bash packaging/web/compress.sh build-web-bare
 
 scratch=$(mktemp -d)
 pids=()
@@ -52,22 +55,36 @@ headless_chromium "$scratch/profile" /dev/null
 pids+=("$CHROMIUM")
 both_served() { [ -s "$scratch/web.address" ] && [ -s "$scratch/web-bare.address" ]; }
 wait_seconds=5 wait_until - both_served || { echo "bench-web: the servers did not start" >&2; exit 1; }
-rounds=15
 game_address=$(cat "$scratch/web.address")
-node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" first-frames "$rounds" \
-    "$game_address" "$(cat "$scratch/web-bare.address")" >"$scratch/frames"
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-game_ms=$(awk -v game="$game_address" '$1 == game { print $2 }' "$scratch/frames")
-bare_ms=$(awk -v game="$game_address" '$1 != game { print $2 }' "$scratch/frames")
-game=$(median <<<"$game_ms")
-bare=$(median <<<"$bare_ms")
-sizes="$(stat -c %s build-web/tombelo.wasm) and $(stat -c %s build-web-bare/tombelo.wasm) bytes of WebAssembly"
-echo "first frame: the game $game ms, a bare Qt window $bare ms (medians of $rounds; $sizes)"
-echo "  the game's: $(sort -n <<<"$game_ms" | paste -sd ' ')"
-echo "  the bare window's: $(sort -n <<<"$bare_ms" | paste -sd ' ')"
+# first_frames ROUNDS LINK: the medians, "GAME BARE", the loads' times beside.
+first_frames() {
+    node --experimental-websocket --no-warnings packaging/web/devtools.mjs "$CHROMIUM_PORT" \
+        first-frames "$1" "$2" "$game_address" "$(cat "$scratch/web-bare.address")" \
+        >"$scratch/frames-$2"
+    game_ms=$(awk -v game="$game_address" '$1 == game { print $2 }' "$scratch/frames-$2")
+    bare_ms=$(awk -v game="$game_address" '$1 != game { print $2 }' "$scratch/frames-$2")
+    echo "$(median <<<"$game_ms") $(median <<<"$bare_ms")"
+    echo "  the game's: $(sort -n <<<"$game_ms" | paste -sd ' ')" >"$scratch/loads-$2"
+    echo "  the bare window's: $(sort -n <<<"$bare_ms" | paste -sd ' ')" >>"$scratch/loads-$2"
+}
+bytes() { cat "$@" | wc -c; }
+echo "over the wire with brotli: the game $(bytes build-web/*.br build-web/*.png) bytes," \
+    "the bare window $(bytes build-web-bare/*.br) bytes"
+rounds=15
+medians=$(first_frames "$rounds" loopback)
+read -r game bare <<<"$medians"
+echo "first frame over loopback: the game $game ms, a bare Qt window $bare ms (medians of $rounds)"
+cat "$scratch/loads-loopback"
+slow_rounds=3
+medians=$(first_frames "$slow_rounds" slow-4g)
+read -r slow_game slow_bare <<<"$medians"
+echo "first frame on slow 4G: the game $slow_game ms, a bare Qt window $slow_bare ms" \
+    "(medians of $slow_rounds)"
+cat "$scratch/loads-slow-4g"
 awk -v game="$game" -v bare="$bare" -v tolerance="$tolerance" 'BEGIN {
     ratio = game / bare
-    printf "first-frame ratio: %.2f (target 1.10", ratio
+    printf "first-frame ratio over loopback: %.2f (target 1.10", ratio
     if (tolerance != 1) printf ", with a tolerance of %s", tolerance
     print ")"
     exit ratio <= 1.10 * tolerance ? 0 : 1

@@ -10,10 +10,15 @@
 //   node --experimental-websocket devtools.mjs PORT phone URL
 //       the page as a phone shows it: the whole window within the screen's
 //       width, a tap on the box brings up a keyboard of digits, and a guess
-//       typed there is answered, as the accessibility tree tells it
-//   node --experimental-websocket devtools.mjs PORT first-frames ROUNDS URL...
+//       typed there is answered, as the accessibility tree tells it (and
+//       first, that the page compiled the game as it downloaded); then
+//       a whole game and the start of the next, all within the memory
+//       ceiling that the game's WebAssembly declares, at most 512 MiB
+//   node --experimental-websocket devtools.mjs PORT first-frames ROUNDS LINK URL...
 //       milliseconds from navigation to the first frame of each URL, a
-//       line each: "URL MS", every load a first visit
+//       line each: "URL MS", every load a first visit, over LINK:
+//       loopback as it is, or slow-4g (1.6 Mbit/s down, 750 kbit/s up,
+//       150 ms latency, the processor 4 times slower)
 //   (phone first checks the page's parts for a screen reader: the
 //   progress bar's name, the message alone without JavaScript, the
 //   readiness said once loaded, Qt's screen-reader switch in German)
@@ -127,15 +132,76 @@ async function forEveryone(send) {
     console.log(`once loaded, "${ready}"; Qt's switch for screen readers: "${switches[0]}"`);
 }
 
+// The memory limits that the WebAssembly module BYTES declares for the
+// memory it defines, in bytes: { initial, maximum } (maximum undefined where
+// it declares none).
+function declaredMemory(bytes) {
+    let at = 8;
+    const number = () => {
+        let value = 0;
+        for (let shift = 0; ; shift += 7) {
+            const byte = bytes[at++];
+            value += (byte & 0x7f) * 2 ** shift;
+            if (byte < 0x80)
+                return value;
+        }
+    };
+    const page = 65536;
+    while (at < bytes.length) {
+        const section = bytes[at++];
+        const size = number();
+        if (section === 5) {
+            number(); // one memory
+            const flags = number();
+            const initial = number() * page;
+            return { initial, maximum: flags & 1 ? number() * page : undefined };
+        }
+        at += size;
+    }
+    fail("the game's WebAssembly defines no memory");
+}
+
+// How the page compiles the game's WebAssembly, and its memory, kept where
+// the page can be asked for them.
+const watchWebAssembly = `(() => {
+    window.compiled = [];
+    for (const name of ["compile", "compileStreaming"]) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = function (...args) {
+            window.compiled.push(name);
+            return original.apply(this, args);
+        };
+    }
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async function (...args) {
+        const made = await instantiate.apply(this, args);
+        const instance = made instanceof WebAssembly.Instance ? made : made.instance;
+        window.gameMemory = Object.values(instance.exports)
+            .find(value => value instanceof WebAssembly.Memory);
+        return made;
+    };
+})()`;
+
+const mebibytes = bytes => `${(bytes / 2 ** 20).toFixed(0)} MiB`;
+
 async function phone(send) {
-    // A phone of 360 by 740 CSS pixels, with touch and no mouse.
+    // A phone of 390 by 844 CSS pixels at three device pixels to one, with
+    // touch and no mouse.
     await send("Emulation.setDeviceMetricsOverride",
-               { width: 360, height: 740, deviceScaleFactor: 3, mobile: true });
+               { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
     await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     // A headless page has no focus of its own; a phone's page in front has.
     await send("Emulation.setFocusEmulationEnabled", { enabled: true });
+    await send("Page.addScriptToEvaluateOnNewDocument", { source: watchWebAssembly });
     await send("Page.navigate", { url });
     await until(send, shown, 60, "the game's showing");
+    // Compiled as it downloads, the bar full once it has.
+    const [compiled, progress] = await evaluate(
+        send, "[window.compiled, document.getElementById('progress').value]");
+    if (compiled.join() !== "compileStreaming" || progress !== 1)
+        fail(`the page compiled the game with ${JSON.stringify(compiled)}, ` +
+             `its progress bar at ${progress}`);
+    console.log("the game compiled while it downloaded (compileStreaming), the bar full");
     const layout = await evaluate(send, `(() => {
         const game = document.getElementById('game').getBoundingClientRect();
         return { left: game.left, right: game.right, top: game.top,
@@ -159,35 +225,92 @@ async function phone(send) {
         fail(`the on-screen keyboard is of kind "${mode}", not digits`);
     console.log("a tap on the box brings up the keyboard of digits");
 
-    // Digits as an on-screen keyboard sends them, then its Enter.
-    await send("Input.insertText", { text: "500" });
-    for (const type of ["keyDown", "keyUp"])
-        await send("Input.dispatchKeyEvent",
-                   { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
-    // The answer, as a screen reader finds it: the text in the live region.
-    let spoken = "";
-    for (let waited = 0; waited < 10000; waited += 200) {
-        const { nodes } = await send("Accessibility.getFullAXTree");
-        const byId = new Map(nodes.map(node => [node.nodeId, node]));
-        const textOf = node => node.role?.value === "StaticText"
-            ? node.name?.value ?? ""
-            : (node.childIds ?? []).map(id => byId.has(id) ? textOf(byId.get(id)) : "").join("");
-        const region = nodes.find(node => node.properties?.some(
-            property => property.name === "live" && property.value.value === "polite"));
-        spoken = region ? textOf(region).trim() : "";
-        if (/^(Zu klein!|Zu groß|Richtig!)$/.test(spoken)) {
-            console.log(`the answer, in the accessibility tree's live region: "${spoken}"`);
-            return;
-        }
-        await new Promise(resolve => setTimeout(resolve, 200));
+    // Digits as an on-screen keyboard sends them, then its Enter; the
+    // answer, as the page's live region says it.
+    const announced = "document.getElementById('announcer').textContent";
+    const press = async (key, code, keyCode, modifiers = 0) => {
+        for (const type of ["keyDown", "keyUp"])
+            await send("Input.dispatchKeyEvent",
+                       { type, key, code, windowsVirtualKeyCode: keyCode, modifiers });
+    };
+    const guess = async number => {
+        const before = await evaluate(send, announced);
+        await send("Input.insertText", { text: String(number) });
+        await press("Enter", "Enter", 13);
+        await until(send, `${announced} !== ${JSON.stringify(before)}`, 10,
+                    `the answer to ${number}`);
+        return (await evaluate(send, announced)).replace(/\u00a0/g, "");
+    };
+    let answer = await guess(500);
+    // The same answer, as a screen reader finds it: the text in the live
+    // region of the accessibility tree.
+    const { nodes } = await send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map(node => [node.nodeId, node]));
+    const textOf = node => node.role?.value === "StaticText"
+        ? node.name?.value ?? ""
+        : (node.childIds ?? []).map(id => byId.has(id) ? textOf(byId.get(id)) : "").join("");
+    const region = nodes.find(node => node.properties?.some(
+        property => property.name === "live" && property.value.value === "polite"));
+    const spoken = region ? textOf(region).replace(/\u00a0/g, "").trim() : "";
+    if (!/^(Zu klein!|Zu groß|Richtig!)$/.test(answer) || spoken !== answer)
+        fail(`to 500 the page says "${answer}", its accessibility tree's live region ` +
+             `"${spoken}"`);
+    console.log(`the answer, in the accessibility tree's live region: "${spoken}"`);
+
+    // The rest of the game, halving the range; then Alt+N and a guess of the
+    // next game.
+    let [low, high, guessed, guesses] = [1, 1000, 500, 1];
+    while (answer !== "Richtig!") {
+        if (answer === "Zu klein!")
+            low = guessed + 1;
+        else if (answer === "Zu groß")
+            high = guessed - 1;
+        else
+            fail(`to ${guessed} the page says "${answer}"`);
+        if (low > high || ++guesses > 10)
+            fail(`no number is left after ${guesses - 1} guesses`);
+        guessed = Math.floor((low + high) / 2);
+        answer = await guess(guessed);
     }
-    fail(`no answer reached the accessibility tree's live region (it holds "${spoken}")`);
+    await press("n", "KeyN", 78, 1);
+    const next = await guess(500);
+    if (!/^(Zu klein!|Zu groß|Richtig!)$/.test(next))
+        fail(`after Alt+N, to 500 the page says "${next}"`);
+    console.log(`a whole game: ${guessed} found in ${guesses} guesses; after Alt+N, 500 is "${next}"`);
+
+    const wasm = new Uint8Array(await (await fetch(new URL("tombelo.wasm", url))).arrayBuffer());
+    const { initial, maximum } = declaredMemory(wasm);
+    const used = await evaluate(send, "window.gameMemory?.buffer.byteLength ?? 0");
+    if (maximum === undefined || maximum > 512 * 2 ** 20)
+        fail(`the game's memory may grow to ${maximum === undefined ? "4 GiB" : mebibytes(maximum)}` +
+             ` (it took ${mebibytes(used)})`);
+    if (used === 0)
+        fail("the page never made the game's memory");
+    // Room to spare: half the ceiling at most.
+    if (used > maximum / 2)
+        fail(`the game took ${mebibytes(used)} of its memory, more than half its ceiling of ` +
+             mebibytes(maximum));
+    console.log(`its memory: ${mebibytes(used)} after the game, from ${mebibytes(initial)} at ` +
+                `first, within a ceiling of ${mebibytes(maximum)}`);
 }
 
-// Milliseconds from navigation to the first frame of each of URLS, in turn
-// for ROUNDS rounds, the order swapped each round; every load a first
-// visit, in a browser context of its own (empty caches), in one browser.
-async function firstFrames(rounds, urls) {
+// The links first-frames measures over: what DevTools is told of each.
+const links = {
+    "loopback": null,
+    "slow-4g": {
+        network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+                   uploadThroughput: 750e3 / 8 },
+        cpuSlowdown: 4,
+    },
+};
+
+// Milliseconds from navigation to the first frame of each of URLS over
+// LINK, in turn for ROUNDS rounds, the order swapped each round; every load
+// a first visit, in a browser context of its own (empty caches), in one
+// browser.
+async function firstFrames(rounds, link, urls) {
+    if (!(link in links))
+        fail(`no such link: ${link} (${Object.keys(links).join(", ")})`);
     const { webSocketDebuggerUrl } =
         await (await fetch(`http://127.0.0.1:${port}/json/version`)).json();
     const send = await connect(webSocketDebuggerUrl);
@@ -202,8 +325,13 @@ async function firstFrames(rounds, urls) {
             const inPage = (method, params) => send(method, params, sessionId);
             await inPage("Page.enable");
             await inPage("Runtime.enable");
+            if (links[link]) {
+                await inPage("Network.enable");
+                await inPage("Network.emulateNetworkConditions", links[link].network);
+                await inPage("Emulation.setCPUThrottlingRate", { rate: links[link].cpuSlowdown });
+            }
             await inPage("Page.navigate", { url });
-            await until(inPage, `${mark}.length > 0`, 60, "the first frame");
+            await until(inPage, `${mark}.length > 0`, 120, "the first frame");
             console.log(`${url} ${Math.round(await evaluate(inPage, `${mark}[0].startTime`))}`);
             await send("Target.disposeBrowserContext", { browserContextId });
         }
@@ -324,7 +452,7 @@ if (command === "phone") {
     await forEveryone(send);
     await phone(send);
 } else if (command === "first-frames") {
-    await firstFrames(Number(url), process.argv.slice(5));
+    await firstFrames(Number(url), process.argv[5], process.argv.slice(6));
 } else if (command === "update") {
     await update(process.argv.slice(5));
 } else {

@@ -17,25 +17,26 @@ function showProblem(text) {
     document.getElementById("progress").hidden = true;
 }
 
-// The game's WebAssembly, fetched with its progress shown: the page knows
-// its size, whatever encoding the server sends it in.
+// The game's WebAssembly, compiled while it downloads, its progress shown
+// as the bytes pass: the page knows its size, whatever encoding the server
+// sends it in.
 async function fetchGame(progress) {
     const total = Number(document.getElementById("game").dataset.wasmBytes);
     const response = await fetch(`tombelo.wasm${release}`);
     if (!response.ok)
         throw new Error(`tombelo.wasm: ${response.status}`);
-    const reader = response.body.getReader();
-    const chunks = [];
     let received = 0;
-    for (;;) {
-        const { done, value } = await reader.read();
-        if (done)
-            break;
-        chunks.push(value);
-        received += value.length;
-        progress.value = Math.min(received / total, 1);
-    }
-    return WebAssembly.compile(await new Blob(chunks).arrayBuffer());
+    const counted = response.body.pipeThrough(new TransformStream({
+        transform(chunk, stream) {
+            received += chunk.length;
+            progress.value = Math.min(received / total, 1);
+            stream.enqueue(chunk);
+        },
+    }));
+    const passed = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+    if (!WebAssembly.compileStreaming)
+        return WebAssembly.compile(await passed.arrayBuffer());
+    return WebAssembly.compileStreaming(passed);
 }
 
 // Qt types through a hidden input element of its own, which brings up a

@@ -43,10 +43,4 @@ with open("packaging/web/service-worker.js") as template:
 with open(f"{site}/service-worker.js", "w") as out:
     out.write(text.replace("@RELEASE@", release).replace("@FILES@", listed))
 PY
-# Precompressed for any host that serves them (see the README).
-rm -f "$site"/*.br "$site"/*.gz
-for file in "$site"/*.html "$site"/*.js "$site"/*.css "$site"/*.wasm "$site"/*.svg \
-    "$site"/*.webmanifest; do
-    brotli --best --keep --force "$file"
-    gzip --best --keep --force --no-name "$file"
-done
+bash packaging/web/compress.sh "$site"

@@ -9,8 +9,10 @@
 # X session with a window manager, as a person plays it (in-browser.sh); in
 # Firefox with Orca listening, which must say the answers; then a new
 # release meeting a returning player, file by file (update.sh); then on a
-# phone, in Chromium's emulation (in-devtools.sh phone). Run on Debian 13, as
-# web.sh is.
+# phone, in Chromium's emulation, a whole game within the page's memory
+# ceiling (in-devtools.sh phone); and last, the site built again from a
+# fresh copy of the tree must have the same bytes (same-bytes.sh). Run on
+# Debian 13, as web.sh is.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
@@ -36,3 +38,5 @@ echo "== a new release, file by file, in Chromium through DevTools"
 bash packaging/web/update.sh "$PWD/build-web"
 echo "== a phone, in Chromium's emulation"
 bash packaging/web/in-devtools.sh phone "$PWD/build-web"
+echo "== the same site, built again in another checkout"
+bash packaging/web/same-bytes.sh build-web

@@ -14,11 +14,16 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tools/setup.sh
 
-WEB_PACKAGES=(brotli gzip fonts-liberation qt6-translations-l10n)
+WEB_PACKAGES=(brotli gzip fonts-liberation qt6-translations-l10n dpkg-dev)
 prefix=$(bash packaging/qt/qt.sh wasm | tail -n 1)
 install_packages "${WEB_PACKAGES[@]}"
 # Debian's emscripten stands where an emsdk would.
 export EMSDK=/usr/share/emscripten
+
+# rcc stamps each built-in file with this time, not the file's own: the
+# same commit makes the same site.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -STimestamp)
+export SOURCE_DATE_EPOCH
 
 build="build-wasm"
 site="build-web"
