@@ -125,14 +125,15 @@ async function start() {
                     game.style.display = "block";
                     document.getElementById("announcer").textContent = "Tombelo ist bereit.";
                     // The frame after next has the window in it: what the
-                    // benchmark measures.
-                    requestAnimationFrame(() => requestAnimationFrame(
-                        () => performance.mark("first-frame")));
-                    // Stored for offline play once the game shows, so that
-                    // storing it does not slow its first download.
-                    if ("serviceWorker" in navigator)
-                        navigator.serviceWorker.register("service-worker.js")
-                            .then(offerNewReleases).catch(console.error);
+                    // benchmark measures. Only then is the game stored for
+                    // offline play, so that storing it slows neither its
+                    // download nor its first frame.
+                    requestAnimationFrame(() => requestAnimationFrame(() => {
+                        performance.mark("first-frame");
+                        if ("serviceWorker" in navigator)
+                            navigator.serviceWorker.register("service-worker.js")
+                                .then(offerNewReleases).catch(console.error);
+                    }));
                 },
                 onExit: () => {
                     game.style.display = "none";
