@@ -11,7 +11,9 @@
 # Over loopback, 15 times each: fails where the game's median is more than
 # 1.10 times the bare one's (times TOLERANCE). Then as a phone on a slow
 # link meets them (slow 4G: 1.6 Mbit/s, 150 ms latency, the processor 4
-# times slower), 3 times each, reported. Run on Debian 13, as web.sh is.
+# times slower), 3 times each, reported. Fails too where the game's site is
+# more than 2,000,000 bytes over the wire with brotli. Run on Debian 13, as
+# web.sh is.
 #
 #   bench-web.sh [--tolerance=F]
 set -euo pipefail
@@ -69,7 +71,8 @@ first_frames() {
     echo "  the bare window's: $(sort -n <<<"$bare_ms" | paste -sd ' ')" >>"$scratch/loads-$2"
 }
 bytes() { cat "$@" | wc -c; }
-echo "over the wire with brotli: the game $(bytes build-web/*.br build-web/*.png) bytes," \
+site_bytes=$(bytes build-web/*.br build-web/*.png)
+echo "over the wire with brotli: the game $site_bytes bytes (target 2,000,000)," \
     "the bare window $(bytes build-web-bare/*.br) bytes"
 rounds=15
 medians=$(first_frames "$rounds" loopback)
@@ -89,3 +92,4 @@ awk -v game="$game" -v bare="$bare" -v tolerance="$tolerance" 'BEGIN {
     print ")"
     exit ratio <= 1.10 * tolerance ? 0 : 1
 }' || { echo "the first frame misses its target" >&2; exit 1; }
+[ "$site_bytes" -le 2000000 ] || { echo "the site misses its size target" >&2; exit 1; }

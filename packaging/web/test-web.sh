@@ -7,7 +7,8 @@
 # The site that web.sh builds (it builds it first), played in Debian's
 # Chromium, Firefox ESR and WebKitGTK's MiniBrowser (Safari's engine) in an
 # X session with a window manager, as a person plays it (in-browser.sh); in
-# Firefox with Orca listening, which must say the answers; then a new
+# Firefox with Orca listening, which must say the answers, once the program
+# is seen to hold neither the DejaVu fonts nor the MIME database; then a new
 # release meeting a returning player, file by file (update.sh); then on a
 # phone, in Chromium's emulation, a whole game within the page's memory
 # ceiling (in-devtools.sh phone); and last, the site built again from a
@@ -23,6 +24,16 @@ TEST_WEB_PACKAGES=(chromium firefox-esr libwebkitgtk-6.0-4 xvfb xauth x11-utils 
     speech-dispatcher at-spi2-core libglib2.0-bin bsdutils util-linux)
 bash packaging/web/web.sh
 install_packages "${TEST_WEB_PACKAGES[@]}"
+echo "== what the program leaves out"
+# The DejaVu fonts carry Bitstream's copyright; Qt's MIME types, built-in
+# database and all, name the file that they read.
+for left_out in "Bitstream" "freedesktop.org.xml"; do
+    if grep -q -a -F "$left_out" build-web/tombelo.wasm; then
+        echo "test-web: tombelo.wasm holds \"$left_out\"" >&2
+        exit 1
+    fi
+done
+echo "neither the DejaVu fonts nor the MIME database are in tombelo.wasm"
 tools="xdotool xclip import tesseract"
 bash tests/sessions/xsession.sh --wm --needs "chromium $tools" -- \
     bash packaging/web/in-browser.sh chromium "$PWD/build-web"
