@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <array>
 
+#ifdef TOMBELO_X11
+#include "platform.h"
+#endif
+
 // Qt's entry point on Windows calls main with the arguments, which the game
 // does not read.
 int main(int /*argc*/, char** /*argv*/) {
@@ -17,6 +21,9 @@ int main(int /*argc*/, char** /*argv*/) {
     static std::array<char, 8> name{"tombelo"};
     static std::array<char*, 2> arguments{name.data(), nullptr};
     int count = 1;
+#ifdef TOMBELO_X11
+    ChoosePlatform();
+#endif
     QApplication application(count, arguments.data());
     SetUpApplication();
     TForm1 Form1;

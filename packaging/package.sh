@@ -208,15 +208,16 @@ package-check)
     [ ${#ROOT_OPTIONS[@]} = 0 ] || piuparts_options+=(--no-check-valid-until)
     as_root piuparts "${piuparts_options[@]}" "$deb"
 
-    # Debian's test of the installed package (debian/tests), on this machine.
-    # The desktop suite, the other autopkgtest, is what build.sh test runs.
+    # Debian's tests of the installed package (debian/tests), on this
+    # machine: under a window manager, and in a GNOME Shell session. The
+    # desktop suite, the other autopkgtest, is what build.sh test runs.
     purge_game() {
         as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1
     }
     at_exit purge_game
     mkdir -p build-pkg/source
     source_tar | tar -xf - -C build-pkg/source
-    autopkgtest --test-name=command1 -B "$deb" build-pkg/source -- null
+    autopkgtest --test-name=command1 --test-name=command2 -B "$deb" build-pkg/source -- null
     echo "package: built clean and reproducibly, lintian- and blhc-clean, hardened," \
         "installed and purged by piuparts, passes autopkgtest on $release"
     ;;

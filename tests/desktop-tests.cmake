@@ -102,12 +102,26 @@ add_test(NAME desktop_two_monitors
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --two-monitors
                  --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
+# Mutter's settings as the game reads them, where mutter is installed.
+add_test(NAME tst_platform_mutter COMMAND tst_platform readsMutterSettings)
+set_tests_properties(tst_platform_mutter PROPERTIES ENVIRONMENT "LANG=C")
+
+# In a GNOME Shell session on Wayland, the game started from its desktop
+# entry, as the top bar and the work area show it, and played.
+add_test(NAME gnome_session
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/gnomesession.sh
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/gnome_window.sh
+                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop --icons ${TOMBELO_ICONS}
+                 $<TARGET_FILE:tombelo>)
+set_tests_properties(gnome_session PROPERTIES ENVIRONMENT "LANG=C")
+
 # A hang in a desktop part fails in minutes; a missing part skips (77). The
 # label names the tests that start a desktop part (build.sh test --under-load
 # runs them again and again beside a load).
 set_tests_properties(${tombelo_window_desktop_tests} tst_wayland wayland_app_id tst_screenreader
                      desktop_session desktop_session_scale2 desktop_second_screen
-                     desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors PROPERTIES
+                     desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors gnome_session
+                     tst_platform_mutter PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)
 # The screen reader test may first wait for another session's Orca to end.
 set_tests_properties(tst_screenreader PROPERTIES TIMEOUT 360)

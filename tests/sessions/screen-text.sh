@@ -10,6 +10,15 @@
 # shows the game (WxH+X+Y), BOX to the box's part where they read it, and
 # define fail MESSAGE.
 
+# grab_screen AREA FILE: that part of the screen (WxH+X+Y) in FILE. A
+# session whose screen no X root shows (a Wayland compositor's) defines its
+# own before it sources this.
+if ! declare -F grab_screen >/dev/null; then
+    grab_screen() {
+        import -window root -crop "$1" +repage "$2"
+    }
+fi
+
 # What WINDOW (or AREA) shows, read off the screen as one line.
 screen_text() {
     local area=${AREA:-}
@@ -27,7 +36,8 @@ screen_text() {
 read_area() {
     local shot
     shot=$(mktemp --suffix=.png)
-    import -window root -crop "$1" -resize 200% "$shot"
+    grab_screen "$1" "$shot"
+    convert "$shot" -resize 200% "$shot"
     tesseract "$shot" - -l deu --psm "$2" 2>/dev/null | tr '\n' ' ' | sed 's/ *$//'
     rm -f "$shot"
 }
@@ -41,7 +51,7 @@ read_area() {
 box_text() {
     local shot w h x y
     shot=$(mktemp --suffix=.png)
-    import -window root -crop "$BOX" +repage "$shot"
+    grab_screen "$BOX" "$shot"
     # The highlight's bounds, the box's focus frame (a thin line of the same
     # colour) left out, in a black frame that marks what is not it; without
     # a highlight, what is left is a pixel. (ImageMagick 7's -fx says "list"
