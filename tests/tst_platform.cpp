@@ -50,8 +50,7 @@ private slots:
         QTest::addColumn<bool>("blurs");
         QTest::addColumn<QString>("platform");
         QTest::newRow("GNOME on Wayland") << kGnomeWayland << false << "xcb";
-        QTest::newRow("GNOME on Wayland, X11 blurred")
-            << kGnomeWayland << true << "";
+        QTest::newRow("GNOME on Wayland, X11 blurred") << kGnomeWayland << true << "";
         QTest::newRow("Ubuntu's GNOME")
             << With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "ubuntu:GNOME") << false << "xcb";
         QTest::newRow("GNOME Classic")
@@ -66,14 +65,14 @@ private slots:
             << With(kGnomeWayland, "XDG_CURRENT_DESKTOP", "") << false << "";
         QTest::newRow("GNOME on Wayland without Xwayland")
             << With(kGnomeWayland, "DISPLAY", "") << false << "";
-        QTest::newRow("GNOME on X11")
-            << With(kGnomeWayland, "WAYLAND_DISPLAY", "") << false << "";
+        QTest::newRow("GNOME on X11") << With(kGnomeWayland, "WAYLAND_DISPLAY", "") << false << "";
     }
     void choosesPlatform() {
         QFETCH(Environment, environment);
         QFETCH(bool, blurs);
         QFETCH(QString, platform);
-        const std::string chosen = PlatformForDesktop(ReaderOf(environment), [blurs] { return blurs; });
+        const std::string chosen =
+            PlatformForDesktop(ReaderOf(environment), [blurs] { return blurs; });
         QCOMPARE(QString::fromStdString(chosen), platform);
     }
 
@@ -119,9 +118,11 @@ private slots:
             QSKIP("this mutter has no experimental features");
         }
         std::vector<QByteArray> names;
+        names.reserve(static_cast<std::size_t>(features.size()));
         for (const QString& feature : features)
             names.push_back(feature.toUtf8());
         std::vector<const gchar*> list;
+        list.reserve(names.size() + 1);
         for (const QByteArray& name : names)
             list.push_back(name.constData());
         list.push_back(nullptr);
