@@ -51,14 +51,14 @@ SOURCES = ["game/*.h", "game/*.cpp", "window/*.h", "window/*.cpp", "window/*.ui"
            "main.cpp"]
 WINDOW_TESTS = ["tst_layout", "tst_placement", "tst_keyboard", "tst_input", "tst_accessibility"]
 QUICK_TESTS = ["tst_parse", "tst_game", *WINDOW_TESTS, "tst_layout_scale2", "tst_placement_scale2",
-               "tst_placement_small_screen"]
-QUICK_TARGETS = ["tst_parse", "tst_game", *WINDOW_TESTS]
+               "tst_placement_small_screen", "tst_platform"]
+QUICK_TARGETS = ["tst_parse", "tst_game", *WINDOW_TESTS, "tst_platform"]
 # Cheapest first; the screen reader's game takes half a minute.
-DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_wayland", "wayland_app_id",
+DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_platform_mutter", "tst_wayland", "wayland_app_id",
                  *(test + "_xcb" for test in WINDOW_TESTS),
                  "desktop_session", "desktop_session_scale2", "desktop_two_monitors",
                  "desktop_second_screen", *(test + "_dark" for test in WINDOW_TESTS),
-                 "tst_screenreader"]
+                 "gnome_session", "tst_screenreader"]
 
 
 @dataclasses.dataclass
