@@ -93,16 +93,16 @@ private slots:
 
     // Mutter's own settings, in GSettings' memory backend.
     void readsMutterSettings_data() {
-        QTest::addColumn<QStringList>("features");
+        QTest::addColumn<QByteArrayList>("features");
         QTest::addColumn<bool>("scaledUp");
-        QTest::newRow("none") << QStringList() << false;
-        QTest::newRow("framebuffer scaling") << QStringList{"scale-monitor-framebuffer"} << true;
+        QTest::newRow("none") << QByteArrayList() << false;
+        QTest::newRow("framebuffer scaling") << QByteArrayList{"scale-monitor-framebuffer"} << true;
         QTest::newRow("framebuffer scaling, Xwayland at its own pixels")
-            << QStringList{"scale-monitor-framebuffer", "xwayland-native-scaling"} << false;
-        QTest::newRow("another feature") << QStringList{"kms-modifiers"} << false;
+            << QByteArrayList{"scale-monitor-framebuffer", "xwayland-native-scaling"} << false;
+        QTest::newRow("another feature") << QByteArrayList{"kms-modifiers"} << false;
     }
     void readsMutterSettings() {
-        QFETCH(QStringList, features);
+        QFETCH(QByteArrayList, features);
         QFETCH(bool, scaledUp);
         GSettingsSchemaSource* source = g_settings_schema_source_get_default();
         GSettingsSchema* schema =
@@ -117,14 +117,10 @@ private slots:
             g_settings_schema_unref(schema);
             QSKIP("this mutter has no experimental features");
         }
-        std::vector<QByteArray> names;
-        names.reserve(static_cast<std::size_t>(features.size()));
-        for (const QString& feature : features)
-            names.push_back(feature.toUtf8());
         std::vector<const gchar*> list;
-        list.reserve(names.size() + 1);
-        for (const QByteArray& name : names)
-            list.push_back(name.constData());
+        list.reserve(static_cast<std::size_t>(features.size()) + 1);
+        for (const QByteArray& feature : features)
+            list.push_back(feature.constData());
         list.push_back(nullptr);
         // GNOME 43's mutter knows no "xwayland-native-scaling".
         GVariant* value = g_variant_ref_sink(g_variant_new_strv(list.data(), -1));

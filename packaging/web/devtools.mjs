@@ -228,6 +228,9 @@ async function phone(send) {
     // Digits as an on-screen keyboard sends them, then its Enter; the
     // answer, as the page's live region says it.
     const announced = "document.getElementById('announcer').textContent";
+    // The page marks the same answer twice with a no-break space.
+    const answerIn = text => text.replace(/\u00a0/g, "").trim();
+    const answers = /^(Zu klein!|Zu groß|Richtig!)$/;
     const press = async (key, code, keyCode, modifiers = 0) => {
         for (const type of ["keyDown", "keyUp"])
             await send("Input.dispatchKeyEvent",
@@ -239,7 +242,7 @@ async function phone(send) {
         await press("Enter", "Enter", 13);
         await until(send, `${announced} !== ${JSON.stringify(before)}`, 10,
                     `the answer to ${number}`);
-        return (await evaluate(send, announced)).replace(/\u00a0/g, "");
+        return answerIn(await evaluate(send, announced));
     };
     let answer = await guess(500);
     // The same answer, as a screen reader finds it: the text in the live
@@ -251,8 +254,8 @@ async function phone(send) {
         : (node.childIds ?? []).map(id => byId.has(id) ? textOf(byId.get(id)) : "").join("");
     const region = nodes.find(node => node.properties?.some(
         property => property.name === "live" && property.value.value === "polite"));
-    const spoken = region ? textOf(region).replace(/\u00a0/g, "").trim() : "";
-    if (!/^(Zu klein!|Zu groß|Richtig!)$/.test(answer) || spoken !== answer)
+    const spoken = region ? answerIn(textOf(region)) : "";
+    if (!answers.test(answer) || spoken !== answer)
         fail(`to 500 the page says "${answer}", its accessibility tree's live region ` +
              `"${spoken}"`);
     console.log(`the answer, in the accessibility tree's live region: "${spoken}"`);
@@ -274,7 +277,7 @@ async function phone(send) {
     }
     await press("n", "KeyN", 78, 1);
     const next = await guess(500);
-    if (!/^(Zu klein!|Zu groß|Richtig!)$/.test(next))
+    if (!answers.test(next))
         fail(`after Alt+N, to 500 the page says "${next}"`);
     console.log(`a whole game: ${guessed} found in ${guesses} guesses; after Alt+N, 500 is "${next}"`);
 

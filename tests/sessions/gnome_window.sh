@@ -126,7 +126,7 @@ echo "centred in the work area$([ "$apart" = 0 ] || echo " (its client area)"), 
     "($(if [ "$(fact x11)" = True ]; then echo X11; else echo Wayland; fi))"
 
 # The window's parts of the screen, for Tesseract.
-read -r x y width height < <(python3 -c 'import json, sys; print(*json.loads(sys.argv[1])["frame"])' "$facts")
+read -r x y width height < <(fact frame | tr -d '[],')
 client_top=$((y + height - 333))
 left=$((x + (width - 541) / 2))
 AREA=541x333+$left+$client_top
