@@ -54,7 +54,8 @@ QUICK_TESTS = ["tst_parse", "tst_game", *WINDOW_TESTS, "tst_layout_scale2", "tst
                "tst_placement_small_screen", "tst_platform"]
 QUICK_TARGETS = ["tst_parse", "tst_game", *WINDOW_TESTS, "tst_platform"]
 # Cheapest first; the screen reader's game takes half a minute.
-DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_platform_mutter", "tst_wayland", "wayland_app_id",
+DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_platform_mutter", "tst_platform_mutter_any_features",
+                 "tst_platform_mutter_no_features", "tst_wayland", "wayland_app_id",
                  *(test + "_xcb" for test in WINDOW_TESTS),
                  "desktop_session", "desktop_session_scale2", "desktop_two_monitors",
                  "desktop_second_screen", *(test + "_dark" for test in WINDOW_TESTS),

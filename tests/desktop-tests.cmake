@@ -102,9 +102,30 @@ add_test(NAME desktop_two_monitors
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/desktop_session.sh --two-monitors
                  --icon-sizes ${icon_sizes} --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop $<TARGET_FILE:tombelo>)
 
-# Mutter's settings as the game reads them, where mutter is installed.
+# Mutter's settings as the game reads them, where mutter is installed; and
+# as the test's own settings make them on every release: a mutter that
+# knows every feature, and one that has none left (GNOME 49 on).
 add_test(NAME tst_platform_mutter COMMAND tst_platform readsMutterSettings)
 set_tests_properties(tst_platform_mutter PROPERTIES ENVIRONMENT "LANG=C")
+find_program(TOMBELO_GLIB_COMPILE_SCHEMAS glib-compile-schemas REQUIRED)
+foreach(settings any-features no-features)
+    set(schemas ${CMAKE_CURRENT_BINARY_DIR}/mutter-settings/${settings})
+    add_custom_command(
+        OUTPUT ${schemas}/gschemas.compiled
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${schemas}
+        COMMAND ${TOMBELO_GLIB_COMPILE_SCHEMAS} --strict --targetdir=${schemas}
+                ${CMAKE_CURRENT_SOURCE_DIR}/mutter-settings/${settings}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/mutter-settings/${settings}/org.gnome.mutter.gschema.xml)
+    add_custom_target(tst_platform_${settings} DEPENDS ${schemas}/gschemas.compiled)
+    add_dependencies(tst_platform tst_platform_${settings})
+endforeach()
+add_test(NAME tst_platform_mutter_any_features COMMAND tst_platform readsMutterSettings)
+add_test(NAME tst_platform_mutter_no_features COMMAND tst_platform readsMutterWithoutFeatures)
+foreach(settings any-features no-features)
+    string(REPLACE "-" "_" name ${settings})
+    set_tests_properties(tst_platform_mutter_${name} PROPERTIES ENVIRONMENT
+        "LANG=C;GSETTINGS_SCHEMA_DIR=${CMAKE_CURRENT_BINARY_DIR}/mutter-settings/${settings}")
+endforeach()
 
 # In a GNOME Shell session on Wayland, the game started from its desktop
 # entry, as the top bar and the work area show it, and played.
@@ -121,7 +142,8 @@ set_tests_properties(gnome_session PROPERTIES ENVIRONMENT "LANG=C")
 set_tests_properties(${tombelo_window_desktop_tests} tst_wayland wayland_app_id tst_screenreader
                      desktop_session desktop_session_scale2 desktop_second_screen
                      desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors gnome_session
-                     tst_platform_mutter PROPERTIES
+                     tst_platform_mutter tst_platform_mutter_any_features
+                     tst_platform_mutter_no_features PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)
 # The screen reader test may first wait for another session's Orca to end.
 set_tests_properties(tst_screenreader PROPERTIES TIMEOUT 360)

@@ -137,6 +137,21 @@ private slots:
         g_object_unref(settings);
         QCOMPARE(XwaylandIsScaledUp(), scaledUp);
     }
+
+    // GNOME 49 on has no experimental features: nothing scales an X11
+    // window up.
+    void readsMutterWithoutFeatures() {
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        GSettingsSchema* schema =
+            source ? g_settings_schema_source_lookup(source, "org.gnome.mutter", TRUE) : nullptr;
+        if (schema == nullptr)
+            QFAIL("no mutter settings to read (the test brings its own)");
+        const bool features = g_settings_schema_has_key(schema, "experimental-features");
+        g_settings_schema_unref(schema);
+        if (features)
+            QSKIP("these mutter settings have experimental features");
+        QVERIFY(!XwaylandIsScaledUp());
+    }
 };
 
 int main(int argc, char** argv) {
