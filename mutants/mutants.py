@@ -59,7 +59,7 @@ DESKTOP_TESTS = ["tst_parse_after_suspend", "tst_platform_mutter", "tst_platform
                  *(test + "_xcb" for test in WINDOW_TESTS),
                  "desktop_session", "desktop_session_scale2", "desktop_two_monitors",
                  "desktop_second_screen", *(test + "_dark" for test in WINDOW_TESTS),
-                 "gnome_session", "tst_screenreader"]
+                 "gnome_session", "kwin_session", "tst_screenreader"]
 
 
 @dataclasses.dataclass

@@ -209,7 +209,7 @@ package-check)
     as_root piuparts "${piuparts_options[@]}" "$deb"
 
     # Debian's tests of the installed package (debian/tests), on this
-    # machine: under a window manager, and in a GNOME Shell session. The
+    # machine: under a window manager, and in GNOME Shell and KWin sessions. The
     # desktop suite, the other autopkgtest, is what build.sh test runs.
     purge_game() {
         as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q tombelo >/dev/null 2>&1
@@ -217,7 +217,7 @@ package-check)
     at_exit purge_game
     mkdir -p build-pkg/source
     source_tar | tar -xf - -C build-pkg/source
-    autopkgtest --test-name=command1 --test-name=command2 -B "$deb" build-pkg/source -- null
+    autopkgtest --test-name=command1 --test-name=command2 --test-name=command3 -B "$deb" build-pkg/source -- null
     echo "package: built clean and reproducibly, lintian- and blhc-clean, hardened," \
         "installed and purged by piuparts, passes autopkgtest on $release"
     ;;

@@ -131,17 +131,24 @@ endforeach()
 # entry, as the top bar and the work area show it, and played.
 add_test(NAME gnome_session
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/gnomesession.sh
-                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/gnome_window.sh
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/session_window.sh
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop --icons ${TOMBELO_ICONS}
                  $<TARGET_FILE:tombelo>)
 set_tests_properties(gnome_session PROPERTIES ENVIRONMENT "LANG=C")
+# The same in a KWin session on Wayland, as Plasma's is.
+add_test(NAME kwin_session
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/kwinsession.sh
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/session_window.sh
+                 --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop --icons ${TOMBELO_ICONS}
+                 $<TARGET_FILE:tombelo>)
+set_tests_properties(kwin_session PROPERTIES ENVIRONMENT "LANG=C")
 
 # A hang in a desktop part fails in minutes; a missing part skips (77). The
 # label names the tests that start a desktop part (build.sh test --under-load
 # runs them again and again beside a load).
 set_tests_properties(${tombelo_window_desktop_tests} tst_wayland wayland_app_id tst_screenreader
                      desktop_session desktop_session_scale2 desktop_second_screen
-                     desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors gnome_session
+                     desktop_session_mutter desktop_session_xfwm4 desktop_two_monitors gnome_session kwin_session
                      tst_platform_mutter tst_platform_mutter_any_features
                      tst_platform_mutter_no_features PROPERTIES
                      TIMEOUT 180 SKIP_RETURN_CODE 77 LABELS desktop)

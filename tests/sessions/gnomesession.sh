@@ -15,7 +15,7 @@
 #
 # Usage: gnomesession.sh -- COMMAND [ARGS...]
 # Inside, the functions of tests/sessions/gnome-lib.sh ask the shell
-# (source "$GNOME_LIB").
+# (source "$SESSION_LIB").
 #
 # A missing part skips (exit 77, which ctest reports as skipped) with a message
 # saying which; under CI=true it fails instead.
@@ -108,7 +108,7 @@ function init() {
 JS
 fi
 
-export GNOME_LIB=${BASH_SOURCE%/*}/gnome-lib.sh
+export SESSION_LIB=${BASH_SOURCE%/*}/gnome-lib.sh
 status=0
 # shellcheck disable=SC2016 # expanded by the session's shell
 dbus-run-session -- bash -c '
@@ -130,7 +130,7 @@ dbus-run-session -- bash -c '
     XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)
     export DISPLAY XAUTHORITY
     # The shell starts in its overview; a player who opens a program leaves it.
-    source "$GNOME_LIB"
+    source "$SESSION_LIB"
     wait_seconds=10 wait_until "$shell" shell_eval "Main.overview.hide(), true" || exit 103
     wait_seconds=10 wait_until "$shell" overview_gone || exit 104
     status=0

@@ -5,7 +5,8 @@
 
 # Sourced by the tests that play the game through a real window in an X
 # session, as a person would (under Wine, in a browser): they read what the
-# window shows off the screen, with Tesseract, and type with xdotool. They
+# window shows off the screen, with Tesseract, and type with xdotool (or the
+# session's own keys). They
 # set WINDOW to the window's X id, or AREA to the part of the screen that
 # shows the game (WxH+X+Y), BOX to the box's part where they read it, and
 # define fail MESSAGE.
@@ -16,6 +17,17 @@
 if ! declare -F grab_screen >/dev/null; then
     grab_screen() {
         import -window root -crop "$1" +repage "$2"
+    }
+fi
+# press_keys KEY...: each key or chord (xdotool's names: Return, ctrl+a),
+# and type_keys TEXT: the text, a key at a time, into the focused window. A
+# session whose windows take no X11 test input defines its own.
+if ! declare -F press_keys >/dev/null; then
+    press_keys() {
+        xdotool key --clearmodifiers "$@"
+    }
+    type_keys() {
+        xdotool type --delay 50 "$1"
     }
 fi
 
@@ -99,26 +111,26 @@ expect() {
 
 # Types KEYS into the focused box in place of its text.
 type_over() {
-    xdotool key --clearmodifiers ctrl+a BackSpace
-    xdotool type --delay 50 "$1"
+    press_keys ctrl+a BackSpace
+    type_keys "$1"
 }
 
 # Types KEYS into the focused box in place of its text and presses Enter.
 guess() {
     type_over "$1"
-    xdotool key Return
+    press_keys Return
 }
 
 # Pastes TEXT from the clipboard over the box's text, selected first.
 paste_over() {
     printf '%s' "$1" | xclip -selection clipboard
-    xdotool key --clearmodifiers ctrl+a ctrl+v
+    press_keys ctrl+a ctrl+v
 }
 
 # Pastes TEXT over the box's text and presses Enter.
 paste_guess() {
     paste_over "$1"
-    xdotool key Return
+    press_keys Return
 }
 
 # Plays the game to "Richtig!" by halving, from a counter of ATTEMPTS; each

@@ -4,26 +4,30 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Inside a GNOME Shell session (gnomesession.sh): the game started from its
-# desktop entry, as the session starts it, and seen as the shell sees it:
+# Inside a GNOME Shell or KWin session (gnomesession.sh, kwinsession.sh):
+# the game started from its desktop entry, as the session starts it, and
+# seen as the desktop sees it:
 # - the whole window, frame included, in the middle of the work area (its
-#   client area, where GNOME Shell cannot tell the frame in time);
+#   client area, where the desktop cannot tell the frame in time);
 # - neither resizable nor maximisable;
-# - the top bar's program is "Tombelo", with the entry's icon;
+# - the top bar's or task bar's program is "Tombelo", with the entry's icon,
+#   also in the title bar where the desktop's frames have one;
 # - its texts whole on the screen, a guess typed and answered, and Alt+N.
 # Where the entry is not installed, it is put in the session's own data
-# folder, starting TOMBELO, with the icons from ICONS.
+# folder, starting TOMBELO, with the icons from ICONS. The session's
+# library ($SESSION_LIB: gnome-lib.sh, kwin-lib.sh) tells what the desktop
+# sees.
 #
-# Usage: gnome_window.sh --entry DESKTOP_ENTRY [--icons ICONS] TOMBELO
+# Usage: session_window.sh --entry DESKTOP_ENTRY [--icons ICONS] TOMBELO
 set -euo pipefail
-session="GNOME window"
+session="session window"
 # shellcheck source=tests/sessions/session-lib.sh
 source "${BASH_SOURCE%/*}/session-lib.sh"
 # shellcheck source=tests/sessions/gnome-lib.sh
-source "${BASH_SOURCE%/*}/gnome-lib.sh"
+source "${SESSION_LIB:?names the library of the session}"
 
 [ "${1:-}" = --entry ] || {
-    echo "usage: gnome_window.sh --entry DESKTOP_ENTRY [--icons ICONS] TOMBELO" >&2
+    echo "usage: session_window.sh --entry DESKTOP_ENTRY [--icons ICONS] TOMBELO" >&2
     exit 2
 }
 entry=$2
@@ -35,11 +39,14 @@ if [ "${1:-}" = --icons ]; then
 fi
 # An entry's program is found by its absolute path, or on PATH.
 app=$(realpath "$1")
-for tool in gio tesseract convert xdotool python3; do
+tools=(gio tesseract convert python3)
+# Keys go in through X11's test input where the session has no way of its own.
+declare -F press_keys >/dev/null || tools+=(xdotool)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
 fail() {
-    echo "GNOME window: $*" >&2
+    echo "session window: $*" >&2
     exit 1
 }
 
@@ -63,33 +70,12 @@ case $entry in
     fi
     ;;
 esac
-# The shell reads the programs' entries once a folder changes.
-knows_entry() {
-    [ "$(shell_eval "Shell.AppSystem.get_default().lookup_app('$name') !== null")" = true ]
-}
-wait_seconds=10 wait_until - knows_entry || fail "the shell does not know $name"
+wait_seconds=10 wait_until - knows_entry "$name" || fail "the session does not know $name"
 
 gio launch "$entry" &
 parts+=($!)
-# The game's window as the shell sees it, once shown.
-window_facts() {
-    shell_eval "(() => {
-        const actor = global.get_window_actors().find(a => a.meta_window.get_title() === 'Tombelo');
-        if (!actor || !actor.meta_window.showing_on_its_workspace()) return null;
-        const w = actor.meta_window, f = w.get_frame_rect();
-        const c = w.frame_rect_to_client_rect(f);
-        const area = w.get_work_area_current_monitor();
-        const app = Shell.WindowTracker.get_default().get_window_app(w);
-        const icon = app && app.get_app_info() ? app.get_app_info().get_icon() : null;
-        return { frame: [f.x, f.y, f.width, f.height], client: [c.x, c.y, c.width, c.height], area: [area.x, area.y, area.width, area.height],
-                 resizable: w.resizeable, maximizable: w.can_maximize(),
-                 x11: w.get_client_type() === Meta.WindowClientType.X11,
-                 app: app ? app.get_name() : '', icon: icon ? icon.to_string() : '',
-                 focused: w.has_focus() };
-    })()"
-}
 shown_and_focused() {
-    facts=$(window_facts)
+    facts=$(window_facts Tombelo)
     [ "$facts" != null ] && [ "$(fact focused)" = True ]
 }
 fact() { python3 -c 'import json, sys; print(json.loads(sys.argv[1])[sys.argv[2]])' "$facts" "$1"; }
@@ -97,15 +83,11 @@ wait_seconds=20 wait_until - shown_and_focused || fail "no focused window titled
 # Where it first shows is where it stays.
 first=$(fact frame)
 sleep 1
-facts=$(window_facts)
+facts=$(window_facts Tombelo)
 [ "$(fact frame)" = "$first" ] || fail "the window moved once shown, from $first to $(fact frame)"
-echo "the window as the shell sees it: $facts"
-# GNOME Shell draws an X11 window's frame in a program of its own from 44
-# on, which knows it only once the window is mapped: asked before, it tells
-# an empty one. The window can then only centre its client area (as
-# desktop_session.sh holds it under mutter on X11).
+echo "the window as the session sees it: $facts"
 apart=0
-if [ "$(fact x11)" = True ] && [ "$(gnome-shell --version | grep -o '[0-9]*' | head -n 1)" -ge 44 ]; then
+if centres_client_only "$(fact x11)"; then
     apart=1
 fi
 python3 - "$facts" "$apart" <<'PY' || fail "the window is not where and as it belongs: $facts"
@@ -119,7 +101,7 @@ centred = (abs(x - (left + (area_width - width) / 2)) <= 1 and
 fixed = not facts["resizable"] and not facts["maximizable"]
 sys.exit(0 if centred and fixed else 1)
 PY
-[ "$(fact app)" = Tombelo ] || fail "the top bar names the program '$(fact app)'"
+[ "$(fact app)" = Tombelo ] || fail "the task bar names the program '$(fact app)'"
 [ "$(fact icon)" = de.tombelo.tombelo ] || fail "the program's icon is '$(fact icon)'"
 echo "centred in the work area$([ "$apart" = 0 ] || echo " (its client area)"), neither resizable" \
     "nor maximisable, named Tombelo with its icon" \
@@ -134,7 +116,7 @@ BOX=214x67+$((left + 172))+$((client_top + 115))
 shot_dir=$(mktemp -d)
 scratch+=("$shot_dir")
 grab_screen() {
-    shell_screenshot "$shot_dir/screen.png"
+    screenshot "$shot_dir/screen.png"
     convert "$shot_dir/screen.png" -crop "$1" +repage "$2"
 }
 # shellcheck source=tests/sessions/screen-text.sh
@@ -144,9 +126,36 @@ for text in 'Rate mal:' 'Versuche: *0' 'OK' 'neues Spiel' 'Statistik' 'verlohren
     grep -Eq "$text" <<<"$shown" || fail "'$text' is not whole on the screen: $shown"
 done
 echo "its texts, read off the screen: $shown"
+
+# Its own icon in its title bar, where the desktop's frames show one: about
+# as many pixels of the icon's own blue (its commonest opaque colour but
+# white) as the icon has at 24 px.
+if title_bar_has_icon; then
+    icon=
+    for folder in "$XDG_DATA_HOME/icons" /usr/share/icons; do
+        [ -n "$icon" ] || icon=$(compgen -G "$folder/hicolor/24x24/apps/$(fact icon).png") || true
+    done
+    [ -n "$icon" ] || fail "no 24 px icon named $(fact icon) in hicolor"
+    blue=$(convert "$icon" -format %c histogram:info:- | sort -rn |
+        awk '$2 ~ /,255\)$/ && $3 != "#FFFFFFFF" { print $3; exit }')
+    # blue_in IMAGE: how many of its pixels are of the icon's blue.
+    blue_in() {
+        convert "$1" -background white -flatten -fuzz 15% -fill black +opaque "$blue" \
+            -fill white -opaque "$blue" -format '%[fx:round(mean * w * h)]' info:
+    }
+    grab_screen "${width}x$((client_top - y))+$x+$y" "$shot_dir/title-bar.png"
+    in_icon=$(blue_in "$icon")
+    in_title_bar=$(blue_in "$shot_dir/title-bar.png")
+    if [ "$((in_title_bar * 2))" -lt "$in_icon" ] || [ "$in_title_bar" -gt "$((in_icon * 2))" ]; then
+        fail "the title bar shows no icon of the game's: $in_title_bar pixels of its blue" \
+            "$blue, where the icon has $in_icon"
+    fi
+    echo "its icon in its title bar: $in_title_bar pixels of its blue, the icon $in_icon"
+fi
+
 guess 500
 expect '(Zu klein!|Zu gro|Richtig!).*Versuche: *1\b'
 echo "500 typed and answered: $shown"
-xdotool key alt+n
+press_keys alt+n
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert\..*Versuche: *0\b'
 echo "Alt+N starts a new game"
