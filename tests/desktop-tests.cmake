@@ -137,7 +137,8 @@ add_test(NAME gnome_session
 set_tests_properties(gnome_session PROPERTIES ENVIRONMENT "LANG=C")
 # The same in a KWin session on Wayland, as Plasma's is.
 add_test(NAME kwin_session
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/kwinsession.sh
+         COMMAND ${xsession} --screen 1280x800x24
+                 -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/kwinsession.sh
                  -- bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/session_window.sh
                  --entry ${PROJECT_BINARY_DIR}/de.tombelo.tombelo.desktop --icons ${TOMBELO_ICONS}
                  $<TARGET_FILE:tombelo>)

@@ -3,8 +3,8 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Sourced inside a session that kwinsession.sh started: asks KWin, through
-# scripts of its own and its ScreenShot2 calls.
+# Sourced inside a session that kwinsession.sh started: asks KWin through
+# scripts of its own, and sees and types on the X display KWin draws in.
 
 # shellcheck source=tools/common.sh
 source "${BASH_SOURCE%/*}/../../tools/common.sh"
@@ -47,39 +47,6 @@ JS
     printf '%s\n' "${value#"js: $mark "}"
 }
 
-# kwin_screenshot FILE: the whole screen, as KWin draws it, as PNG. The
-# pixels come through a pipe, which only a client that passes descriptors
-# (GIO here, with Debian's own Python) can hand over.
-kwin_screenshot() {
-    /usr/bin/python3 - "$1" <<'PY'
-import os, subprocess, sys
-import gi
-gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib
-
-bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-read_end, write_end = os.pipe()
-# The list owns the end it is given, and closes it once the call is made:
-# then the pipe ends where KWin closes its end.
-handed = Gio.UnixFDList.new_from_array([write_end])
-reply, _ = bus.call_with_unix_fd_list_sync(
-    "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureArea",
-    GLib.Variant("(iiuua{sv}h)", (0, 0, 1280, 800, {}, 0)), GLib.VariantType("(a{sv})"),
-    Gio.DBusCallFlags.NONE, 10000, handed, None)
-del handed
-with os.fdopen(read_end, "rb") as pipe:
-    pixels = pipe.read()
-image = reply.unpack()[0]
-# QImage's 32-bit formats hold each pixel as one number, 0xAARRGGBB, line
-# by line.
-width, height, stride = image["width"], image["height"], image["stride"]
-rows = b"".join(pixels[y * stride:y * stride + width * 4] for y in range(height))
-order = "bgra" if sys.byteorder == "little" else "argb"
-subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", f"{order}:-", sys.argv[1]],
-               input=rows, check=True)
-PY
-}
-
 # What session_window.sh asks every session:
 
 # knows_entry NAME: KWin reads a program's entry once a window names it.
@@ -103,23 +70,21 @@ window_facts() {
                  resizable: w.resizeable, maximizable: w.maximizable,
                  x11: typeof w.windowId === 'number', entry: w.desktopFileName, focused: w.active };
     })()") || return 1
-    /usr/bin/python3 - "$facts" <<'PY'
-import json, os, sys
-from gi.repository import GLib
+    python3 - "$facts" <<'PY'
+import configparser, json, os, sys
 
 facts = json.loads(sys.argv[1])
 if facts:
     facts["app"] = facts["icon"] = ""
-    for folder in [GLib.get_user_data_dir()] + GLib.get_system_data_dirs():
-        entry = GLib.KeyFile()
-        try:
-            entry.load_from_file(os.path.join(folder, "applications", facts["entry"] + ".desktop"),
-                                 GLib.KeyFileFlags.NONE)
-        except GLib.Error:
-            continue
-        facts["app"] = entry.get_locale_string("Desktop Entry", "Name", None)
-        facts["icon"] = entry.get_string("Desktop Entry", "Icon")
-        break
+    folders = [os.environ.get("XDG_DATA_HOME") or os.path.expanduser("~/.local/share"),
+               *(os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share").split(":")]
+    for folder in folders:
+        entry = configparser.ConfigParser(interpolation=None, strict=False)
+        entry.optionxform = str
+        if entry.read(os.path.join(folder, "applications", facts["entry"] + ".desktop")):
+            facts["app"] = entry["Desktop Entry"].get("Name", "")
+            facts["icon"] = entry["Desktop Entry"].get("Icon", "")
+            break
 print(json.dumps(facts))
 PY
 }
@@ -136,17 +101,18 @@ title_bar_has_icon() {
     true
 }
 
-# screenshot FILE: the whole screen, as PNG.
+# screenshot FILE: the whole screen, as PNG: KWin draws it in a window of
+# the X display it runs on.
 screenshot() {
-    kwin_screenshot "$1"
+    DISPLAY=$HOST_DISPLAY import -window root "$1"
 }
 
-# press_keys KEY... and type_keys TEXT, as screen-text.sh has them: KWin
-# takes no X11 test input to a Wayland window.
+# press_keys KEY... and type_keys TEXT, as screen-text.sh has them, on the
+# X display that KWin runs on: KWin hands them to the focused window, as it
+# does a keyboard's. (Xwayland's display takes keys for X11 windows alone.)
 press_keys() {
-    python3 "${BASH_SOURCE%/*}/fake-input.py" "$@"
+    DISPLAY=$HOST_DISPLAY xdotool key --clearmodifiers "$@"
 }
 type_keys() {
-    # shellcheck disable=SC2046 # a key for each character
-    press_keys $(grep -o . <<<"$1")
+    DISPLAY=$HOST_DISPLAY xdotool type --delay 50 "$1"
 }

@@ -5,12 +5,15 @@
 # SPDX-License-Identifier: MIT
 
 # Runs a command in a KWin session of its own, as a Plasma player's starts:
-# KWin on Wayland with Xwayland beside it, on a virtual monitor of 1280x800,
-# XDG_CURRENT_DESKTOP=KDE, with a private home, runtime directory and D-Bus
-# session. The command starts once KWin has started its Wayland and X11
-# displays; KWin's log is printed when the command fails.
+# KWin on Wayland with Xwayland beside it, XDG_CURRENT_DESKTOP=KDE, with a
+# private home, runtime directory and D-Bus session. KWin's screen of
+# 1280x800 is a window on the X display it is run on (xsession.sh's):
+# there, a test sees the screen and types as on a real one (KWin 6 draws
+# with no OpenGL here, and so takes no screenshots). The command starts
+# once KWin has started its Wayland and X11 displays; KWin's log is printed
+# when the command fails.
 #
-# Usage: kwinsession.sh -- COMMAND [ARGS...]
+# Usage: xsession.sh --screen 1280x800x24 -- kwinsession.sh -- COMMAND [ARGS...]
 # Inside, the functions of tests/sessions/kwin-lib.sh ask KWin
 # (source "$SESSION_LIB").
 #
@@ -26,16 +29,17 @@ source "${BASH_SOURCE%/*}/session-lib.sh"
     exit 2
 }
 shift
-for tool in kwin_wayland Xwayland dbus-run-session dbus-send python3; do
+[ -n "${DISPLAY:-}" ] || {
+    echo "kwinsession.sh: KWin needs an X display to draw in (run it under xsession.sh)" >&2
+    exit 2
+}
+for tool in kwin_wayland Xwayland dbus-run-session dbus-send python3 xdotool import; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
 # KWin's own title bars come from its Breeze style; without it KWin draws
 # none.
-compgen -G "/usr/lib/*/qt*/plugins/org.kde.kdecoration2/*breeze*.so" >/dev/null ||
+compgen -G "/usr/lib/*/qt*/plugins/org.kde.kdecoration[23]/*breeze*.so" >/dev/null ||
     missing "KWin's Breeze style (kwin-style-breeze)"
-# Debian's own Python: python3-gi is for it alone.
-/usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
-    missing "GIO for Python (python3-gi)"
 
 home=$(mktemp -d)
 scratch+=("$home")
@@ -50,7 +54,7 @@ mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/icons/hicolor"
 # programs put theirs); without one, KWin finds no program's icon.
 printf '[Icons]\nTheme=hicolor\n' >"$XDG_CONFIG_HOME/kdeglobals"
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE
-export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+export HOST_DISPLAY=$DISPLAY
 unset DISPLAY WAYLAND_DISPLAY
 log=$home/kwin.log
 : >"$log"
@@ -65,6 +69,10 @@ fail() {
 # priority) that a container may refuse to exec; a copy has none.
 mkdir "$home/bin"
 cp "$(command -v kwin_wayland)" "$home/bin/kwin_wayland"
+# As Plasma's session says which it is. (Plasma also sets KDE_FULL_SESSION,
+# which without Plasma's own Qt theme here makes KWin 6 crash as it starts.)
+KDE_SESSION_VERSION=$("$home/bin/kwin_wayland" --version 2>/dev/null | grep -o '[0-9]*' | head -n 1)
+export KDE_SESSION_VERSION
 # KWin runs this once both displays are up, with them in its environment.
 cat >"$home/bin/ready" <<'READY'
 #!/bin/sh
@@ -79,12 +87,9 @@ status=0
 dbus-run-session -- bash -c '
     home=$1 log=$2
     shift 2
-    # The test takes its screenshots and presses keys through KWin, which
-    # a real session lets only programs named in their entries do, and it
-    # reads what its scripts print.
-    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-        QT_LOGGING_RULES="kwin_scripting.debug=true" \
-        "$home/bin/kwin_wayland" --virtual --xwayland --no-lockscreen --socket tombelo-test \
+    # The test reads what its scripts print.
+    QT_LOGGING_RULES="kwin_scripting.debug=true" \
+        "$home/bin/kwin_wayland" --x11-display "$HOST_DISPLAY" --xwayland --no-lockscreen --socket tombelo-test \
         --width 1280 --height 800 "$home/bin/ready $home/displays" >>"$log" 2>&1 &
     kwin=$!
     for _ in $(seq 300); do

@@ -108,24 +108,31 @@ echo "centred in the work area$([ "$apart" = 0 ] || echo " (its client area)"), 
     "($(if [ "$(fact x11)" = True ]; then echo X11; else echo Wayland; fi))"
 
 # The window's parts of the screen, for Tesseract.
-read -r x y width height < <(fact frame | tr -d '[],')
-client_top=$((y + height - 333))
-left=$((x + (width - 541) / 2))
+read -r x y width _ < <(fact frame | tr -d '[],')
+read -r left client_top _ < <(fact client | tr -d '[],')
 AREA=541x333+$left+$client_top
 BOX=214x67+$((left + 172))+$((client_top + 115))
 shot_dir=$(mktemp -d)
 scratch+=("$shot_dir")
 grab_screen() {
     screenshot "$shot_dir/screen.png"
-    convert "$shot_dir/screen.png" -crop "$1" +repage "$2"
+    if [ "${in_grey:-}" = true ]; then
+        convert "$shot_dir/screen.png" -crop "$1" +repage -colorspace Gray "$2"
+    else
+        convert "$shot_dir/screen.png" -crop "$1" +repage "$2"
+    fi
 }
 # shellcheck source=tests/sessions/screen-text.sh
 source "${BASH_SOURCE%/*}/screen-text.sh"
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert\.' 20
+# Read in colour and in grey, each text whole in one of them: Tesseract
+# misses the OK of Plasma's tinted button in colour, and may misread a word
+# of Fusion's in grey.
+shown="$shown / $(in_grey=true screen_text)"
 for text in 'Rate mal:' 'Versuche: *0' 'OK' 'neues Spiel' 'Statistik' 'verlohren'; do
     grep -Eq "$text" <<<"$shown" || fail "'$text' is not whole on the screen: $shown"
 done
-echo "its texts, read off the screen: $shown"
+echo "its texts, read off the screen in colour / in grey: $shown"
 
 # Its own icon in its title bar, where the desktop's frames show one: about
 # as many pixels of the icon's own blue (its commonest opaque colour but
@@ -137,13 +144,15 @@ if title_bar_has_icon; then
     done
     [ -n "$icon" ] || fail "no 24 px icon named $(fact icon) in hicolor"
     blue=$(convert "$icon" -format %c histogram:info:- | sort -rn |
-        awk '$2 ~ /,255\)$/ && $3 != "#FFFFFFFF" { print $3; exit }')
+        awk '$2 ~ /,255\)$/ && $3 != "#FFFFFFFF" { print substr($3, 1, 7); exit }')
     # blue_in IMAGE: how many of its pixels are of the icon's blue.
     blue_in() {
-        convert "$1" -background white -flatten -fuzz 15% -fill black +opaque "$blue" \
+        convert "$1" -background white -flatten -alpha off -fuzz 15% -fill black +opaque "$blue" \
             -fill white -opaque "$blue" -format '%[fx:round(mean * w * h)]' info:
     }
-    grab_screen "${width}x$((client_top - y))+$x+$y" "$shot_dir/title-bar.png"
+    screenshot "$shot_dir/screen.png"
+    convert "$shot_dir/screen.png" -crop "${width}x$((client_top - y))+$x+$y" +repage \
+        "$shot_dir/title-bar.png"
     in_icon=$(blue_in "$icon")
     in_title_bar=$(blue_in "$shot_dir/title-bar.png")
     if [ "$((in_title_bar * 2))" -lt "$in_icon" ] || [ "$in_title_bar" -gt "$((in_icon * 2))" ]; then
