@@ -60,7 +60,7 @@ knows_entry() {
 # focused, and the program and icon of the entry it names, as Plasma's task
 # bar shows them; null before.
 window_facts() {
-    local facts
+    local facts x11
     facts=$(kwin_eval "(() => {
         const w = windows().find(w => w.caption === '$1' && !w.minimized && !w.hidden);
         if (!w) return null;
@@ -68,13 +68,19 @@ window_facts() {
         return { frame: rect(w.frameGeometry), client: rect(w.clientGeometry || w.bufferGeometry),
                  area: rect(workspace.clientArea(KWin.PlacementArea, w)),
                  resizable: w.resizeable, maximizable: w.maximizable,
-                 x11: typeof w.windowId === 'number', entry: w.desktopFileName, focused: w.active };
+                 entry: w.desktopFileName, focused: w.active };
     })()") || return 1
-    python3 - "$facts" <<'PY'
+    # An X11 window is one that Xwayland has; KWin 6 no longer tells.
+    x11=false
+    if xdotool search --name "^$1\$" >/dev/null 2>&1; then
+        x11=true
+    fi
+    python3 - "$facts" "$x11" <<'PY'
 import configparser, json, os, sys
 
 facts = json.loads(sys.argv[1])
 if facts:
+    facts["x11"] = sys.argv[2] == "true"
     facts["app"] = facts["icon"] = ""
     folders = [os.environ.get("XDG_DATA_HOME") or os.path.expanduser("~/.local/share"),
                *(os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share").split(":")]
