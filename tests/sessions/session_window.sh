@@ -116,23 +116,19 @@ shot_dir=$(mktemp -d)
 scratch+=("$shot_dir")
 grab_screen() {
     screenshot "$shot_dir/screen.png"
-    if [ "${in_grey:-}" = true ]; then
-        convert "$shot_dir/screen.png" -crop "$1" +repage -colorspace Gray "$2"
-    else
-        convert "$shot_dir/screen.png" -crop "$1" +repage "$2"
-    fi
+    convert "$shot_dir/screen.png" -crop "$1" +repage "$2"
 }
 # shellcheck source=tests/sessions/screen-text.sh
 source "${BASH_SOURCE%/*}/screen-text.sh"
 expect 'Eine Zahl zwischen 1 und 1000 wurde generiert\.' 20
-# Read in colour and in grey, each text whole in one of them: Tesseract
-# misses the OK of Plasma's tinted button in colour, and may misread a word
-# of Fusion's in grey.
-shown="$shown / $(in_grey=true screen_text)"
-for text in 'Rate mal:' 'Versuche: *0' 'OK' 'neues Spiel' 'Statistik' 'verlohren'; do
+for text in 'Rate mal:' 'Versuche: *0' 'neues Spiel' 'Statistik' 'verlohren'; do
     grep -Eq "$text" <<<"$shown" || fail "'$text' is not whole on the screen: $shown"
 done
-echo "its texts, read off the screen in colour / in grey: $shown"
+# The OK button's text is read inside its border, as a line of its own:
+# Tesseract takes a tinted button's border (Plasma's) for part of it.
+button=$(read_area 182x65+$((left + 176))+$((client_top + 232)) 7)
+[ "$button" = OK ] || fail "the OK button reads '$button' on the screen"
+echo "its texts, read off the screen: $shown; the button: $button"
 
 # Its own icon in its title bar, where the desktop's frames show one: about
 # as many pixels of the icon's own blue (its commonest opaque colour but
