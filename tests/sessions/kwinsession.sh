@@ -25,7 +25,7 @@ session=kwinsession
 source "${BASH_SOURCE%/*}/session-lib.sh"
 
 [ "${1:-}" = -- ] || {
-    echo "usage: kwinsession.sh -- COMMAND..." >&2
+    echo "usage: xsession.sh --screen 1280x800x24 -- kwinsession.sh -- COMMAND..." >&2
     exit 2
 }
 shift

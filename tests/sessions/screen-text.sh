@@ -5,8 +5,7 @@
 
 # Sourced by the tests that play the game through a real window in an X
 # session, as a person would (under Wine, in a browser): they read what the
-# window shows off the screen, with Tesseract, and type with xdotool (or the
-# session's own keys). They
+# window shows off the screen, with Tesseract, and type with xdotool. They
 # set WINDOW to the window's X id, or AREA to the part of the screen that
 # shows the game (WxH+X+Y), BOX to the box's part where they read it, and
 # define fail MESSAGE.
@@ -21,7 +20,8 @@ if ! declare -F grab_screen >/dev/null; then
 fi
 # press_keys KEY...: each key or chord (xdotool's names: Return, ctrl+a),
 # and type_keys TEXT: the text, a key at a time, into the focused window. A
-# session whose windows take no X11 test input defines its own.
+# session whose windows take their keys on another display (KWin's) defines
+# its own.
 if ! declare -F press_keys >/dev/null; then
     press_keys() {
         xdotool key --clearmodifiers "$@"

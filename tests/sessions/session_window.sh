@@ -39,10 +39,7 @@ if [ "${1:-}" = --icons ]; then
 fi
 # An entry's program is found by its absolute path, or on PATH.
 app=$(realpath "$1")
-tools=(gio tesseract convert python3)
-# Keys go in through X11's test input where the session has no way of its own.
-declare -F press_keys >/dev/null || tools+=(xdotool)
-for tool in "${tools[@]}"; do
+for tool in gio tesseract convert xdotool python3; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
 fail() {
@@ -146,9 +143,7 @@ if title_bar_has_icon; then
         convert "$1" -background white -flatten -alpha off -fuzz 15% -fill black +opaque "$blue" \
             -fill white -opaque "$blue" -format '%[fx:round(mean * w * h)]' info:
     }
-    screenshot "$shot_dir/screen.png"
-    convert "$shot_dir/screen.png" -crop "${width}x$((client_top - y))+$x+$y" +repage \
-        "$shot_dir/title-bar.png"
+    grab_screen "${width}x$((client_top - y))+$x+$y" "$shot_dir/title-bar.png"
     in_icon=$(blue_in "$icon")
     in_title_bar=$(blue_in "$shot_dir/title-bar.png")
     if [ "$((in_title_bar * 2))" -lt "$in_icon" ] || [ "$in_title_bar" -gt "$((in_icon * 2))" ]; then
