@@ -121,8 +121,9 @@ expect 'Eine Zahl zwischen 1 und 1000 wurde generiert\.' 20
 for text in 'Rate mal:' 'Versuche: *0' 'neues Spiel' 'Statistik' 'verlohren'; do
     grep -Eq "$text" <<<"$shown" || fail "'$text' is not whole on the screen: $shown"
 done
-# The OK button's text is read inside its border, as a line of its own:
-# Tesseract takes a tinted button's border (Plasma's) for part of it.
+# The OK button's text is read inside its border (the button is 198x81 at
+# 168,224; 8 px in), as a line of its own: Tesseract takes a tinted
+# button's border (Plasma's) for part of it.
 button=$(read_area 182x65+$((left + 176))+$((client_top + 232)) 7)
 [ "$button" = OK ] || fail "the OK button reads '$button' on the screen"
 echo "its texts, read off the screen: $shown; the button: $button"
