@@ -9,10 +9,10 @@
 
 // Which of Qt's platforms the game asks for where the desktop is GNOME on
 // Wayland: there only the compositor places a Wayland window, and mutter
-// places it at the top left, in Qt's own title bar with a maximise button
-// that does nothing. Through Xwayland the window places itself in the
-// middle, in mutter's own frame, unless mutter would scale it up and blur
-// it. The user's QT_QPA_PLATFORM, and every other desktop, keep Qt's
+// places it at the top left (from GNOME 48 in the middle, but only while it
+// is alone), in Qt's own title bar. Through Xwayland the window places
+// itself in the middle, in mutter's own frame, unless mutter would scale it
+// up and blur it. The user's QT_QPA_PLATFORM, and every other desktop, keep Qt's
 // choice.
 
 // Reads an environment variable; empty where it is unset.

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // Which platform the game asks Qt for: X11 through Xwayland on GNOME on
-// Wayland, where mutter would otherwise leave the window at the top left,
-// unless mutter would blur an X11 window; Qt's own choice everywhere else.
+// Wayland, where mutter would otherwise place the window (at the top left,
+// or from GNOME 48 in the middle only while it is alone), unless mutter
+// would blur an X11 window; Qt's own choice everywhere else.
 
 // GLib's headers before Qt's, whose keywords they would meet.
 #include <gio/gio.h>
@@ -28,6 +29,12 @@ EnvironmentReader ReaderOf(const Environment& environment) {
 
 const Environment kGnomeWayland{
     {"XDG_CURRENT_DESKTOP", "GNOME"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}};
+
+// Mutter's settings as GSettings knows them; null where none are installed.
+GSettingsSchema* MutterSchema() {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    return source ? g_settings_schema_source_lookup(source, "org.gnome.mutter", TRUE) : nullptr;
+}
 
 Environment With(Environment environment, const std::string& name, const std::string& value) {
     if (value.empty())
@@ -104,9 +111,7 @@ private slots:
     void readsMutterSettings() {
         QFETCH(QByteArrayList, features);
         QFETCH(bool, scaledUp);
-        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-        GSettingsSchema* schema =
-            source ? g_settings_schema_source_lookup(source, "org.gnome.mutter", TRUE) : nullptr;
+        GSettingsSchema* schema = MutterSchema();
         if (schema == nullptr) {
             if (qgetenv("CI") == "true")
                 QFAIL("mutter's settings are not installed, and CI must run this test");
@@ -141,9 +146,7 @@ private slots:
     // GNOME 49 on has no experimental features: nothing scales an X11
     // window up.
     void readsMutterWithoutFeatures() {
-        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-        GSettingsSchema* schema =
-            source ? g_settings_schema_source_lookup(source, "org.gnome.mutter", TRUE) : nullptr;
+        GSettingsSchema* schema = MutterSchema();
         if (schema == nullptr)
             QFAIL("no mutter settings to read (the test brings its own)");
         const bool features = g_settings_schema_has_key(schema, "experimental-features");

@@ -33,15 +33,7 @@ for tool in gnome-shell Xwayland dbus-daemon dbus-run-session gsettings gdbus; d
     command -v "$tool" >/dev/null || missing "$tool"
 done
 
-home=$(mktemp -d)
-scratch+=("$home")
-export HOME=$home/home XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config
-export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-# The shell watches the folders of programs' entries and icons that there are
-# as it starts: a command may put its own there.
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/icons/hicolor"
+private_home
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome
 unset DISPLAY WAYLAND_DISPLAY
 log=$home/shell.log

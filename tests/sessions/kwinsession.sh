@@ -41,15 +41,7 @@ done
 compgen -G "/usr/lib/*/qt*/plugins/org.kde.kdecoration[23]/*breeze*.so" >/dev/null ||
     missing "KWin's Breeze style (kwin-style-breeze)"
 
-home=$(mktemp -d)
-scratch+=("$home")
-export HOME=$home/home XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config
-export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-# KWin looks for icons only in the theme folders that there are as it
-# starts: a command may put its own there.
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/icons/hicolor"
+private_home
 # Plasma sets an icon theme (Breeze, which falls back to hicolor, where
 # programs put theirs); without one, KWin finds no program's icon.
 printf '[Icons]\nTheme=hicolor\n' >"$XDG_CONFIG_HOME/kdeglobals"

@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 
 # Sourced by the scripts that start a desktop part for a test (xsession.sh,
-# waylandsession.sh, screenreader.sh). $session names the script in its
+# waylandsession.sh, screenreader.sh, gnomesession.sh, kwinsession.sh). $session names the script in its
 # messages. Parts started in the background are added to parts, scratch
 # directories to scratch; both are gone when the script ends, also when a
 # timeout kills it.
@@ -66,4 +66,18 @@ property_of() {
         exit 1
     }
     xprop "$@" | sed 's/^[^=]*= //'
+}
+
+# private_home: a home, runtime folder and XDG folders of the session's own
+# under $home, a scratch folder, exported. The folders of programs' entries
+# and icons are made too: a desktop watches only those that there are as it
+# starts, and a command may put its own there.
+private_home() {
+    home=$(mktemp -d)
+    scratch+=("$home")
+    export HOME=$home/home XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config
+    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" \
+        "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/icons/hicolor"
+    chmod 700 "$XDG_RUNTIME_DIR"
 }
