@@ -108,6 +108,8 @@ add_test(NAME desktop_two_monitors
 add_test(NAME tst_platform_mutter COMMAND tst_platform readsMutterSettings)
 set_tests_properties(tst_platform_mutter PROPERTIES ENVIRONMENT "LANG=C")
 find_program(TOMBELO_GLIB_COMPILE_SCHEMAS glib-compile-schemas REQUIRED)
+add_test(NAME tst_platform_mutter_any_features COMMAND tst_platform readsMutterSettings)
+add_test(NAME tst_platform_mutter_no_features COMMAND tst_platform readsMutterWithoutFeatures)
 foreach(settings any-features no-features)
     set(schemas ${CMAKE_CURRENT_BINARY_DIR}/mutter-settings/${settings})
     add_custom_command(
@@ -118,13 +120,9 @@ foreach(settings any-features no-features)
         DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/mutter-settings/${settings}/org.gnome.mutter.gschema.xml)
     add_custom_target(tst_platform_${settings} DEPENDS ${schemas}/gschemas.compiled)
     add_dependencies(tst_platform tst_platform_${settings})
-endforeach()
-add_test(NAME tst_platform_mutter_any_features COMMAND tst_platform readsMutterSettings)
-add_test(NAME tst_platform_mutter_no_features COMMAND tst_platform readsMutterWithoutFeatures)
-foreach(settings any-features no-features)
     string(REPLACE "-" "_" name ${settings})
     set_tests_properties(tst_platform_mutter_${name} PROPERTIES ENVIRONMENT
-        "LANG=C;GSETTINGS_SCHEMA_DIR=${CMAKE_CURRENT_BINARY_DIR}/mutter-settings/${settings}")
+        "LANG=C;GSETTINGS_SCHEMA_DIR=${schemas}")
 endforeach()
 
 # In a GNOME Shell session on Wayland, the game started from its desktop
